@@ -1,0 +1,54 @@
+#include "app/GameApp.h"
+
+#include "game/GameRoot.h"
+#include "game/SceneClasses.h"
+#include "runtime/backend/headless/RecordingSound.h"
+#include "runtime/backend/sdl/SdlLinkOpener.h"
+#include "runtime/backend/sdl/SdlSound.h"
+#include "runtime/display/Stage.h"
+#include "runtime/library/Library.h"
+#include "runtime/storage/StoragePaths.h"
+
+namespace app {
+namespace {
+constexpr int kFrameRate = 30;
+constexpr double kStageWidth = 1280, kStageHeight = 768;
+}  // namespace
+
+GameApp::GameApp(const Options& o, bool headless) : loop_(kFrameRate) {
+    if (o.freshData) std::filesystem::remove_all(o.dataDir);
+    std::filesystem::create_directories(o.dataDir);
+    library_ = std::make_unique<rt::Library>(o.assetsDir);
+    library_->loadSymbols();
+    auto pathOf = [lib = library_.get()](const std::string& n) { return lib->soundPath(n); };
+    if (headless) {
+        sound_ = std::make_unique<rt::RecordingSound>(loop_.clock(), pathOf);
+        links_ = std::make_unique<rt::RecordingLinkOpener>();
+    } else {
+        sound_ = std::make_unique<rt::SdlSound>(pathOf);
+        links_ = std::make_unique<rt::SdlLinkOpener>();
+    }
+    paths_ = std::make_unique<rt::StoragePaths>(o.dataDir);
+    settings_ = rt::Settings::load(o.assetsDir / "settings.json", o.settingsFile);
+    if (headless && settings_.get("randomSeed").empty()) settings_.set("randomSeed", "12345");
+    rt::DeviceInfo device;
+    if (!o.lang.empty()) device.languageCode = o.lang;
+    if (!o.manufacturer.empty()) device.manufacturer = o.manufacturer;
+    platform_.reset(new rt::Platform{loop_, *library_, *sound_, app_, *links_, *paths_, settings_, extensions_, device});
+    game::registerSceneClasses(*library_, components_);
+    stage_ = std::make_shared<rt::Stage>(kStageWidth, kStageHeight, *platform_);
+}
+
+GameApp::~GameApp() = default;
+
+void GameApp::start() {
+    auto clip = library_->instantiate("GameRoot");
+    root_ = std::dynamic_pointer_cast<game::GameRoot>(clip);
+    if (!root_) throw std::runtime_error("the library has no root scene");
+    stage_->addChild(root_);
+    root_->init();
+}
+
+rt::RecordingSound* GameApp::recordingSound() const { return dynamic_cast<rt::RecordingSound*>(sound_.get()); }
+
+}  // namespace app

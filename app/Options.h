@@ -1,0 +1,25 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::filesystem::path script;
+    std::filesystem::path dataDir;
+    std::filesystem::path assetsDir;
+    std::filesystem::path settingsFile;
+    std::string lang;
+    std::string manufacturer;
+    bool freshData = false;
+    double runForMs = 0;
+    bool help = false;
+};
+
+// Parses the command line; throws std::invalid_argument with a message on bad input.
+Options parseOptions(int argc, char** argv);
+std::string usage();
+
+}  // namespace app

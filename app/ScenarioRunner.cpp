@@ -1,0 +1,256 @@
+#include "app/ScenarioRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iomanip>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/GameApp.h"
+#include "game/GameRoot.h"
+#include "runtime/backend/headless/HeadlessDriver.h"
+#include "runtime/backend/headless/RecordingSound.h"
+#include "runtime/display/Clip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/util/DebugLog.h"
+
+namespace app {
+namespace {
+
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    std::string cur;
+    std::istringstream in(s);
+    while (std::getline(in, cur, sep))
+        if (!cur.empty() || sep != ' ') out.push_back(cur);
+    return out;
+}
+
+std::string number(double v) {
+    if (std::abs(v - std::round(v)) < 1e-9) return std::to_string(static_cast<long long>(std::round(v)));
+    std::ostringstream o;
+    o << std::setprecision(6) << v;
+    return o.str();
+}
+
+bool shownOnScreen(const rt::DisplayObject* n) {
+    for (; n; n = n->parent())
+        if (!n->visible()) return false;
+    return true;
+}
+
+// Topmost first: later children before earlier ones, a child's own children before it.
+rt::DisplayObject* findTopmost(rt::DisplayObject* node, const std::string& name) {
+    if (auto* c = dynamic_cast<rt::Container*>(node)) {
+        const auto& kids = c->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (auto* hit = findTopmost(it->get(), name)) return hit;
+    }
+    return node->name() == name && shownOnScreen(node) ? node : nullptr;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(GameApp& app, rt::HeadlessDriver& driver, std::ostream& out)
+    : app_(app), driver_(driver), out_(out) {}
+
+int ScenarioRunner::runFile(const std::filesystem::path& script) {
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "cannot read scenario " << script << "\n";
+        return 1;
+    }
+    scriptDir_ = script.parent_path();
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        try {
+            run(line);
+        } catch (const std::exception& e) {
+            std::cerr << script.filename().string() << ":" << lineNo << ": " << line << "\n  " << e.what() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+std::filesystem::path ScenarioRunner::outPath(const std::string& file) const {
+    std::filesystem::path p(file);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    return p;
+}
+
+void ScenarioRunner::run(const std::string& line) {
+    const auto args = split(line, ' ');
+    const std::string& cmd = args[0];
+    auto need = [&](std::size_t n) {
+        if (args.size() < n + 1) throw std::runtime_error(cmd + " needs " + std::to_string(n) + " argument(s)");
+    };
+    if (cmd == "tick") {
+        driver_.tick(args.size() > 1 ? std::stoi(args[1]) : 1);
+    } else if (cmd == "wait") {
+        need(1);
+        driver_.waitMs(std::stod(args[1]));
+    } else if (cmd == "down" || cmd == "up" || cmd == "click" || cmd == "move") {
+        pointer(cmd, args);
+    } else if (cmd == "key") {
+        need(1);
+        static const std::map<std::string, rt::Key> keys = {
+            {"back", rt::Key::Back}, {"menu", rt::Key::Menu}, {"search", rt::Key::Search}, {"other", rt::Key::Other}};
+        auto it = keys.find(args[1]);
+        if (it == keys.end()) throw std::runtime_error("unknown key " + args[1]);
+        app_.appEvents().keyPressed(it->second);
+    } else if (cmd == "deactivate") {
+        app_.appEvents().deactivated();
+    } else if (cmd == "activate") {
+        app_.appEvents().activated();
+    } else if (cmd == "screenshot") {
+        need(1);
+        if (!driver_.screenshot(outPath(args[1]))) throw std::runtime_error("cannot write " + args[1]);
+    } else if (cmd == "dump") {
+        need(1);
+        dump(outPath(args[1]));
+    } else if (cmd == "get") {
+        need(2);
+        out_ << args[1] << " " << args[2] << " = " << property(args[1], args[2]) << "\n";
+    } else if (cmd == "expect") {
+        need(3);
+        if (args[1] == "field") return expectField(args[2], line.substr(line.find(args[2]) + args[2].size() + 1));
+        if (args[1] == "sound") return expectSound(args[2], args[3]);
+        std::string expected = line.substr(line.find(args[2], line.find(args[1]) + args[1].size()) + args[2].size() + 1);
+        const std::string actual = property(args[1], args[2]);
+        if (actual != expected)
+            throw std::runtime_error("expected " + args[1] + " " + args[2] + " = " + expected + ", got " + actual);
+    } else {
+        throw std::runtime_error("unknown command " + cmd);
+    }
+}
+
+rt::DisplayObject* ScenarioRunner::resolve(const std::string& path) const {
+    const auto parts = split(path, '.');
+    if (parts.empty()) throw std::runtime_error("empty path");
+    rt::DisplayObject* node = nullptr;
+    std::size_t i = 1;
+    if (parts[0] == "stage") {
+        node = &app_.stage();
+    } else if (parts[0] == "root") {
+        node = app_.root();
+    } else if (parts[0] == "**") {
+        if (parts.size() < 2) throw std::runtime_error("**. needs a name");
+        node = findTopmost(&app_.stage(), parts[1]);
+        if (!node) throw std::runtime_error("no visible node named '" + parts[1] + "' on the stage");
+        i = 2;
+    } else {
+        throw std::runtime_error("a path starts with stage, root or **: " + path);
+    }
+    for (; i < parts.size(); ++i) {
+        auto* c = dynamic_cast<rt::Container*>(node);
+        auto next = c ? c->getChildByName(parts[i]) : nullptr;
+        if (!next) throw std::runtime_error("missing node '" + parts[i] + "' in " + path);
+        node = next.get();
+    }
+    return node;
+}
+
+std::string ScenarioRunner::property(const std::string& path, const std::string& prop) const {
+    if (path == "stage" && prop == "frameRate") return std::to_string(app_.stage().frameRate());
+    rt::DisplayObject* n = resolve(path);
+    auto* clip = dynamic_cast<rt::Clip*>(n);
+    auto* tf = dynamic_cast<rt::TextField*>(n);
+    auto* box = dynamic_cast<rt::Container*>(n);
+    const std::map<std::string, std::function<std::string()>> props = {
+        {"x", [&] { return number(n->x()); }},
+        {"y", [&] { return number(n->y()); }},
+        {"scaleX", [&] { return number(n->scaleX()); }},
+        {"scaleY", [&] { return number(n->scaleY()); }},
+        {"rotation", [&] { return number(n->rotation()); }},
+        {"alpha", [&] { return number(n->alpha()); }},
+        {"visible", [&] { return std::string(n->visible() ? "true" : "false"); }},
+        {"width", [&] { return number(n->width()); }},
+        {"height", [&] { return number(n->height()); }},
+        {"numChildren", [&] { return std::to_string(box ? box->numChildren() : 0); }},
+        {"filters", [&] { return std::to_string(n->filters().size()); }},
+        {"currentFrame", [&] { return std::to_string(clip ? clip->currentFrame() : 1); }},
+        {"totalFrames", [&] { return std::to_string(clip ? clip->totalFrames() : 1); }},
+        {"currentLabel", [&] { return clip && clip->currentLabel() ? *clip->currentLabel() : std::string("null"); }},
+        {"text", [&] { return tf ? tf->text() : std::string("null"); }},
+    };
+    auto it = props.find(prop);
+    if (it == props.end()) throw std::runtime_error("unknown property " + prop);
+    return it->second();
+}
+
+void ScenarioRunner::pointer(const std::string& verb, const std::vector<std::string>& args) {
+    rt::Point p;
+    if (args.size() >= 3) {
+        p = {std::stod(args[1]), std::stod(args[2])};
+    } else if (args.size() == 2 && verb != "move") {
+        rt::DisplayObject* n = resolve(args[1]);
+        const rt::Rect b = n->stageBounds();
+        p = {b.x + b.w / 2, b.y + b.h / 2};
+    } else {
+        throw std::runtime_error(verb + " needs a path or X Y");
+    }
+    rt::Stage& s = app_.stage();
+    if (verb == "down") s.pointerDown(p.x, p.y);
+    else if (verb == "up") s.pointerUp(p.x, p.y);
+    else if (verb == "move") s.pointerMove(p.x, p.y);
+    else s.pointerMove(p.x, p.y), s.pointerDown(p.x, p.y), s.pointerUp(p.x, p.y);
+}
+
+void ScenarioRunner::dump(const std::filesystem::path& file) const {
+    game::GameRoot* root = app_.root();
+    nlohmann::json j;
+    j["currentFrame"] = root->currentFrame();
+    auto label = root->currentLabel();
+    j["currentLabel"] = label ? nlohmann::json(*label) : nlohmann::json(nullptr);
+    j["fields"] = root->fieldsJson();
+    j["log"] = rt::DebugLog::lines();
+    if (auto* rec = app_.recordingSound()) {
+        auto list = nlohmann::json::array();
+        for (const auto& p : rec->playbacks())
+            list.push_back({{"sound", p->sound}, {"loops", p->loops}, {"volume", p->vol}, {"pan", p->pn},
+                            {"playing", p->playing()}});
+        j["sounds"] = list;
+    }
+    std::ofstream out(file);
+    out << j.dump(2) << "\n";
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void ScenarioRunner::expectField(const std::string& name, const std::string& expected) const {
+    const nlohmann::json fields = app_.root()->fieldsJson();
+    if (!fields.contains(name)) throw std::runtime_error("no field " + name);
+    const nlohmann::json want = nlohmann::json::parse(expected);
+    const auto& got = fields.at(name);
+    const bool same = (got.is_number() && want.is_number()) ? std::abs(got.get<double>() - want.get<double>()) < 1e-9
+                                                              : got == want;
+    if (!same) throw std::runtime_error("expected field " + name + " = " + want.dump() + ", got " + got.dump());
+}
+
+void ScenarioRunner::expectSound(const std::string& name, const std::string& state) const {
+    auto* rec = app_.recordingSound();
+    if (!rec) throw std::runtime_error("no recording sound");
+    int playing = 0;
+    double volume = -1;
+    for (const auto& p : rec->playbacks())
+        if (p->sound == name && p->playing()) ++playing, volume = p->vol;
+    std::string actual = playing ? "playing" : "silent";
+    if (state.starts_with("volume=")) {
+        if (!playing || std::abs(volume - std::stod(state.substr(7))) > 1e-9)
+            throw std::runtime_error("expected " + name + " at " + state + ", got " + (playing ? number(volume) : "silent"));
+        return;
+    }
+    if (state.starts_with("count=")) actual = "count=" + std::to_string(playing);
+    if (actual != state) throw std::runtime_error("expected sound " + name + " " + state + ", got " + actual);
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace rt {
+class DisplayObject;
+class HeadlessDriver;
+}  // namespace rt
+
+namespace app {
+
+class GameApp;
+
+// Runs a QA scenario: one command a line, '#' starts a comment. See README.
+class ScenarioRunner {
+public:
+    ScenarioRunner(GameApp& app, rt::HeadlessDriver& driver, std::ostream& out);
+    // Returns the exit code: 0 when every command ran, 1 on the first failure.
+    int runFile(const std::filesystem::path& script);
+    // Runs one command line; throws std::runtime_error on failure.
+    void run(const std::string& line);
+
+private:
+    rt::DisplayObject* resolve(const std::string& path) const;
+    std::string property(const std::string& path, const std::string& prop) const;
+    void pointer(const std::string& verb, const std::vector<std::string>& args);
+    void dump(const std::filesystem::path& file) const;
+    void expectField(const std::string& name, const std::string& expected) const;
+    void expectSound(const std::string& name, const std::string& state) const;
+    std::filesystem::path outPath(const std::string& file) const;
+
+    GameApp& app_;
+    rt::HeadlessDriver& driver_;
+    std::ostream& out_;
+    std::filesystem::path scriptDir_;
+};
+
+}  // namespace app

@@ -1,0 +1,78 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/events/EventDispatcher.h"
+
+namespace rt {
+class Stage;
+class TextField;
+class Clip;
+}  // namespace rt
+
+namespace game {
+
+class GameRoot;
+
+// What the root scene needs of the game's language catalogue.
+class LanguageCatalogue {
+public:
+    virtual ~LanguageCatalogue() = default;
+    virtual void locText(rt::TextField& tf, const std::string& dicKey, int maxLine, bool setY,
+                         const std::string& toCase, bool toCenter) = 0;
+};
+
+// What the root scene needs of the ad manager; it announces its outcomes by name.
+class AdManager : public rt::EventDispatcher {
+public:
+    static constexpr const char* SCREEN_DISMISSED = "SCREEN_DISMISSED";
+    static constexpr const char* FAILED_LOAD = "FAILED_LOAD";
+    virtual bool isSupported() const = 0;
+    virtual void destroyAd() = 0;
+    virtual void setVisibility(bool visible) = 0;
+    virtual void showInterstitialAd(bool withLoadingScreen) = 0;
+};
+
+class RatingPromptApi {
+public:
+    virtual ~RatingPromptApi() = default;
+    virtual void enableInlineStoreView() = 0;
+    virtual bool areRatingConditionsMet() = 0;
+    virtual bool didRateCurrentVersion() = 0;
+    virtual void showRatingDialog() = 0;
+    virtual void incrementEventCounter() = 0;
+};
+
+class LeaveDialog {
+public:
+    virtual ~LeaveDialog() = default;
+    virtual bool resumeOn() const = 0;
+};
+
+struct AdUnitIds {
+    std::string androidBanner, androidInterstitial, iosBanner, iosInterstitial;
+};
+
+// The long-lived components that the root scene creates on its first frame. Each is
+// filled in by the subsystem that builds it; an empty entry means the game runs
+// without that component.
+struct Components {
+    std::function<std::shared_ptr<LanguageCatalogue>(rt::Stage&)> makeCatalogue;
+    std::function<std::shared_ptr<AdManager>(rt::Stage&, const AdUnitIds&, double width, double height,
+                                             bool flagA, bool testAds)>
+        makeAdManager;
+    // Initialises the cross-promotion client with the game key.
+    std::function<void(GameRoot&, const std::string& gameKey)> initPromotion;
+    // Subscribes the root scene to the client's three events.
+    std::function<void(GameRoot&)> subscribePromotionEvents;
+    std::function<void(GameRoot&, rt::Clip& parent)> showMoreGames;
+    std::function<std::shared_ptr<RatingPromptApi>(GameRoot&, const std::string& storeId)> makeRatingPrompt;
+    std::function<void(GameRoot&)> startSecondNetwork;
+    // Show-screen ads: banner hidden and the second network's interstitial.
+    std::function<void(GameRoot&)> showScreenAds;
+    std::function<std::shared_ptr<LeaveDialog>(rt::Stage&, GameRoot&)> makeLeaveUi;
+    std::function<void()> hidePrivacyPanel;
+};
+
+}  // namespace game

@@ -1,0 +1,149 @@
+#include "game/SceneClasses.h"
+
+#include <string>
+#include <vector>
+
+#include "game/GameRoot.h"
+#include "runtime/display/InputEvents.h"
+#include "runtime/display/TextField.h"
+#include "runtime/library/Library.h"
+
+namespace game {
+namespace {
+
+using rt::Clip;
+
+GameRoot& rootOf(Clip& c) {
+    GameRoot* r = gameRootOf(c);
+    if (!r) throw std::runtime_error(c.describe() + " is not inside the root scene");
+    return *r;
+}
+
+// Transition clips: stopped on frame 1 until played, then they move the root scene.
+enum class AtEnd { AdvanceRoot, RootToLabel };
+struct Transition {
+    const char* className;
+    int lastFrame;
+    AtEnd action;
+    const char* label;
+};
+constexpr Transition kTransitions[] = {
+    {"元件185_22", 23, AtEnd::AdvanceRoot, nullptr},
+    {"元件185副本_32", 19, AtEnd::RootToLabel, "start"},
+    {"元件293_1037", 17, AtEnd::RootToLabel, "nullFrame"},
+};
+
+void registerTransitions(rt::Library& lib) {
+    for (const Transition& t : kTransitions) {
+        lib.registerFrameScript(t.className, 1, [](Clip& c) { c.stop(); });
+        lib.registerFrameScript(t.className, t.lastFrame, [t](Clip& c) {
+            c.stop();
+            GameRoot& root = rootOf(c);
+            if (t.action == AtEnd::AdvanceRoot) root.nextFrame();
+            else root.gotoAndStop(std::string(t.label));
+        });
+    }
+    // The long intro with its own Play button: waits on frame 171 until pressed.
+    const char* intro = "元件185副本2_26";
+    lib.registerFrameScript(intro, 1, [](Clip& c) { c.stop(); });
+    lib.registerFrameScript(intro, 171, [](Clip& c) {
+        c.stop();
+        auto btn = c.need("play_btn");
+        btn->addEventListener(rt::events::MOUSE_DOWN, rt::listener(&c, "introPlay", [&c](rt::Event&) {
+                                  rootOf(c).prevFrame();
+                                  c.play();
+                              }));
+    });
+    lib.registerFrameScript(intro, 180, [](Clip& c) { c.stop(); });
+    // The room choice's curtain: opens from frame 2, rests on 17, closes from 18.
+    const char* curtain = "RoomChoiceCurtain";
+    for (int f : {1, 17}) lib.registerFrameScript(curtain, f, [](Clip& c) { c.stop(); });
+    lib.registerFrameScript(curtain, 30, [](Clip& c) { c.stop(); });
+}
+
+// Label buttons: a text field `txt` filled from the catalogue.
+struct LabelButton {
+    const char* className;
+    const char* key;
+};
+constexpr LabelButton kLabelButtons[] = {
+    {"EL_75126_3102_13", "IDS_TR_PLAY"}, {"EL_58470_3228_11", "IDS_TR_MORE_GAMES"},
+    {"show复制_1000", "IDS_TR_SHOW"},    {"reset复制_1001", "IDS_TR_RESET"},
+    {"replay_1039", "IDS_TR_REPLAY"},    {"print_1040", "IDS_TR_PRINT"},
+    {"save_1042", "IDS_TR_SAVE"},
+};
+
+void registerLabelButtons(rt::Library& lib) {
+    for (const LabelButton& b : kLabelButtons) {
+        lib.registerFrameScript(b.className, 1, [key = std::string(b.key)](Clip& c) {
+            c.stop();
+            c.setButtonMode(true);
+            auto txt = c.need<rt::TextField>("txt");
+            GameRoot& root = rootOf(c);
+            if (root.locTx) root.locTx(*txt, key, 1, true, "caseUp", true);
+            txt->setMouseEnabled(false);
+            txt->setSelectable(false);
+        });
+    }
+}
+
+// A room-choice group: buttons `personSelect_mc<from..from+3>`; one press disarms the group.
+void armRoomGroup(Clip& group, int from) {
+    GameRoot& root = rootOf(group);
+    std::vector<std::weak_ptr<rt::DisplayObject>> buttons;
+    for (int n = from; n < from + 4; ++n) buttons.push_back(group.need("personSelect_mc" + std::to_string(n)));
+    const rt::ListenerKey pressKey = rt::keyOf(&group, "roomPress");
+    for (int i = 0; i < 4; ++i) {
+        auto btn = buttons[i].lock();
+        auto* asClip = dynamic_cast<Clip*>(btn.get());
+        btn->setTag("n", from + i);
+        if (asClip) asClip->setButtonMode(true);
+        std::weak_ptr<rt::DisplayObject> self = btn;
+        btn->addEventListener(rt::events::MOUSE_OVER, rt::listener(&group, "glowOn", [&root, self](rt::Event&) {
+                                  if (auto b = self.lock()) b->setFilters(root.filterArray);
+                              }));
+        btn->addEventListener(rt::events::MOUSE_OUT, rt::listener(&group, "glowOff", [&root, self](rt::Event&) {
+                                  if (auto b = self.lock()) b->setFilters(root.filterclear);
+                              }));
+        btn->addEventListener(rt::events::MOUSE_DOWN,
+                              rt::Listener{pressKey, [&root, self, buttons, pressKey](rt::Event&) {
+                                               auto b = self.lock();
+                                               if (!b) return;
+                                               root.personSelectFlag = b->tag("n").value_or(1);
+                                               root.nextFrame();
+                                               root.need<Clip>("aaa_mc")->gotoAndPlay(18);
+                                               for (const auto& w : buttons)
+                                                   if (auto o = w.lock()) o->removeEventListener(rt::events::MOUSE_DOWN, pressKey);
+                                           }});
+    }
+}
+
+void registerRoomChoice(rt::Library& lib) {
+    lib.registerFrameScript("元件576_65", 1, [](Clip& c) { armRoomGroup(c, 1); });
+    lib.registerFrameScript("元件575_38", 1, [](Clip& c) {
+        try {
+            armRoomGroup(c, 5);
+        } catch (const std::exception&) {
+        }
+    });
+}
+
+void registerShowScreen(rt::Library& lib) {
+    lib.registerFrameScript("元件462_1038", 1, [](Clip& c) {
+        GameRoot& root = rootOf(c);
+        c.need("replay_btn")->addEventListener(rt::events::MOUSE_DOWN, rt::listener(&root, &GameRoot::replayGame));
+        c.need("more_btn")->addEventListener(rt::events::MOUSE_DOWN, root.moreGamesListener());
+    });
+}
+
+}  // namespace
+
+void registerSceneClasses(rt::Library& library, const Components& components) {
+    library.registerClass("GameRoot", [&components] { return std::make_shared<GameRoot>(components); });
+    registerTransitions(library);
+    registerLabelButtons(library);
+    registerRoomChoice(library);
+    registerShowScreen(library);
+}
+
+}  // namespace game

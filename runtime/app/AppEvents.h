@@ -1,0 +1,22 @@
+#pragma once
+#include "runtime/display/InputEvents.h"
+#include "runtime/events/EventDispatcher.h"
+
+namespace rt {
+
+// App-wide notices: activated, deactivated, exiting, and the device keys.
+class AppEvents : public EventDispatcher {
+public:
+    // Dispatches a key press; unless a listener prevents it, Back asks the app to exit.
+    void keyPressed(Key key);
+    void activated() { dispatchEvent(events::ACTIVATE); }
+    void deactivated() { dispatchEvent(events::DEACTIVATE); }
+    // The app is closing: notify, then ask the loop to stop.
+    void exit();
+    bool exitRequested() const { return exitRequested_; }
+
+private:
+    bool exitRequested_ = false;
+};
+
+}  // namespace rt

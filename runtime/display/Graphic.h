@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "runtime/display/DisplayObject.h"
+
+namespace rt {
+
+class Drawing;
+
+// Drawn content without pointer input of its own: an SVG drawing or a filled rectangle
+// (hit areas, markers). Pointer hits on it go to the nearest interactive ancestor.
+class Graphic : public DisplayObject {
+public:
+    explicit Graphic(std::shared_ptr<const Drawing> drawing);
+    Graphic(Rect rect, std::uint32_t rgb, double fillAlpha);
+
+    const std::shared_ptr<const Drawing>& drawing() const { return drawing_; }
+    const Rect& rect() const { return rect_; }
+    std::uint32_t fillColor() const { return rgb_; }
+    double fillAlpha() const { return fillAlpha_; }
+    Rect localBounds() const override;
+
+private:
+    std::shared_ptr<const Drawing> drawing_;
+    Rect rect_;
+    std::uint32_t rgb_ = 0;
+    double fillAlpha_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,164 @@
+#include "runtime/display/Stage.h"
+
+#include "runtime/app/Platform.h"
+#include "runtime/display/Clip.h"
+#include "runtime/display/InputEvents.h"
+#include "runtime/util/DebugLog.h"
+
+namespace rt {
+namespace {
+
+struct Hit {
+    bool hit = false;
+    DisplayObject* target = nullptr;
+};
+
+Hit hitNode(DisplayObject* node, Point stagePoint) {
+    if (!node->visible()) return {};
+    auto* c = dynamic_cast<Container*>(node);
+    if (!c) {
+        if (!node->hitsLocal(node->globalToLocal(stagePoint))) return {};
+        return {true, node->mouseEnabled() ? node : nullptr};
+    }
+    const auto kids = c->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        Hit h = hitNode(it->get(), stagePoint);
+        if (!h.hit) continue;
+        if (h.target && c->mouseChildren()) return h;
+        return {true, c->mouseEnabled() ? c : nullptr};
+    }
+    return {};
+}
+
+}  // namespace
+
+Stage::Stage(double width, double height, Platform& platform)
+    : width_(width), height_(height), platform_(platform) {}
+Stage::~Stage() = default;
+
+int Stage::frameRate() const { return platform_.loop.frameRate(); }
+
+void Stage::guarded(const char* what, const std::function<void()>& fn) {
+    // An uncaught error is reported and the loop goes on.
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        trace(std::string("Error (") + what + "): " + e.what());
+    }
+}
+
+void Stage::tick(double nowMs) {
+    guarded("loop", [&] { platform_.loop.runDue(nowMs); });
+    advanceTimelines();
+    broadcastEnterFrame();
+}
+
+void Stage::advanceTimelines() {
+    std::vector<std::weak_ptr<Clip>> clips;
+    std::function<void(DisplayObject*)> collect = [&](DisplayObject* n) {
+        auto* c = dynamic_cast<Container*>(n);
+        if (!c) return;
+        if (auto* clip = dynamic_cast<Clip*>(c); clip && clip->isPlaying())
+            clips.push_back(std::static_pointer_cast<Clip>(clip->shared_from_this()));
+        for (const auto& k : c->children()) collect(k.get());
+    };
+    collect(this);
+    for (auto& w : clips) {
+        auto c = w.lock();
+        if (c && c->stage() == this) guarded("frame", [&] { c->advance(); });
+    }
+}
+
+void Stage::broadcastEnterFrame() {
+    std::vector<std::weak_ptr<DisplayObject>> nodes;
+    std::function<void(DisplayObject*)> collect = [&](DisplayObject* n) {
+        if (n->hasEventListener(events::ENTER_FRAME)) nodes.push_back(n->shared_from_this());
+        if (auto* c = dynamic_cast<Container*>(n))
+            for (const auto& k : c->children()) collect(k.get());
+    };
+    collect(this);
+    for (auto& w : nodes) {
+        auto n = w.lock();
+        if (n && n->stage() == this) guarded("tick", [&] { n->dispatchEvent(events::ENTER_FRAME); });
+    }
+}
+
+DisplayObject* Stage::hitTarget(Point p) const {
+    Hit h = hitNode(const_cast<Stage*>(this), p);
+    return h.target;
+}
+
+bool Stage::handCursor() const {
+    for (DisplayObject* n = hitTarget(mouse_); n; n = n->parent())
+        if (auto* c = dynamic_cast<Container*>(n); c && c->buttonMode()) return true;
+    return false;
+}
+
+void Stage::dispatchMouse(DisplayObject* target, const char* type) {
+    if (!target) return;
+    auto keep = target->shared_from_this();
+    guarded(type, [&] {
+        MouseEvent e(type, mouse_.x, mouse_.y);
+        target->dispatchEvent(e);
+    });
+}
+
+void Stage::updateHover(Point p) {
+    DisplayObject* now = hitTarget(p);
+    auto before = hover_.lock();
+    if (before.get() == now) return;
+    hover_ = now ? now->shared_from_this() : nullptr;
+    if (before && before->stage() == this) dispatchMouse(before.get(), events::MOUSE_OUT);
+    if (now) dispatchMouse(now, events::MOUSE_OVER);
+}
+
+void Stage::pointerDown(double x, double y) {
+    mouse_ = {x, y};
+    updateHover(mouse_);
+    DisplayObject* t = hitTarget(mouse_);
+    pressed_ = t ? t->shared_from_this() : nullptr;
+    dispatchMouse(t, events::MOUSE_DOWN);
+}
+
+void Stage::pointerMove(double x, double y) {
+    mouse_ = {x, y};
+    if (auto d = dragged_.lock()) {
+        Point local = d->parent() ? d->parent()->globalToLocal(mouse_) : mouse_;
+        d->setPosition(local.x - dragOffset_.x, local.y - dragOffset_.y);
+    }
+    updateHover(mouse_);
+    dispatchMouse(hitTarget(mouse_), events::MOUSE_MOVE);
+}
+
+void Stage::pointerUp(double x, double y) {
+    mouse_ = {x, y};
+    updateHover(mouse_);
+    DisplayObject* t = hitTarget(mouse_);
+    dispatchMouse(t, events::MOUSE_UP);
+    auto pressed = pressed_.lock();
+    pressed_.reset();
+    if (t && pressed && pressed.get() == t) dispatchMouse(t, events::CLICK);
+}
+
+void Stage::beginDrag(DisplayObject* node) {
+    dragged_ = node->shared_from_this();
+    Point local = node->parent() ? node->parent()->globalToLocal(mouse_) : mouse_;
+    dragOffset_ = {local.x - node->x(), local.y - node->y()};
+}
+
+void Stage::endDrag(DisplayObject* node) {
+    if (dragged_.lock().get() == node) dragged_.reset();
+}
+
+void Stage::nodeLeaving(DisplayObject* node) {
+    auto inside = [&](const std::weak_ptr<DisplayObject>& w) {
+        auto p = w.lock();
+        for (DisplayObject* n = p.get(); n; n = n->parent())
+            if (n == node) return true;
+        return false;
+    };
+    if (inside(hover_)) hover_.reset();
+    if (inside(dragged_)) dragged_.reset();
+}
+
+}  // namespace rt

@@ -1,0 +1,68 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "runtime/display/Container.h"
+
+namespace rt {
+
+struct Platform;
+
+enum class ScaleMode { ExactFit, ShowAll, NoScale };
+enum class StageAlign { TopLeft, Center };
+enum class DisplayState { Normal, FullScreenInteractive };
+
+// Top of the display tree. Runs the per-frame work of the tree and routes pointer
+// input through hit testing. Coordinates are scene units (the stage size).
+class Stage : public Container {
+public:
+    Stage(double width, double height, Platform& platform);
+    ~Stage() override;
+
+    double stageWidth() const { return width_; }
+    double stageHeight() const { return height_; }
+    int frameRate() const;
+    Platform& platform() const { return platform_; }
+
+    ScaleMode scaleMode() const { return scaleMode_; }
+    void setScaleMode(ScaleMode m) { scaleMode_ = m; }
+    StageAlign align() const { return align_; }
+    void setAlign(StageAlign a) { align_ = a; }
+    DisplayState displayState() const { return displayState_; }
+    void setDisplayState(DisplayState s) { displayState_ = s; }
+
+    // One frame at the loop time given: posted work, timers, tweens, playheads, ticks.
+    void tick(double nowMs);
+
+    double mouseX() const { return mouse_.x; }
+    double mouseY() const { return mouse_.y; }
+    void pointerDown(double x, double y);
+    void pointerMove(double x, double y);
+    void pointerUp(double x, double y);
+    // The node that would receive pointer input at a stage point, or null.
+    DisplayObject* hitTarget(Point p) const;
+    bool handCursor() const;
+
+    void beginDrag(DisplayObject* node);
+    void endDrag(DisplayObject* node);
+    // A subtree leaves the stage: forget pointer state that points into it.
+    void nodeLeaving(DisplayObject* node);
+
+private:
+    void updateHover(Point p);
+    void dispatchMouse(DisplayObject* target, const char* type);
+    void advanceTimelines();
+    void broadcastEnterFrame();
+    void guarded(const char* what, const std::function<void()>& fn);
+
+    double width_, height_;
+    Platform& platform_;
+    ScaleMode scaleMode_ = ScaleMode::ExactFit;
+    StageAlign align_ = StageAlign::TopLeft;
+    DisplayState displayState_ = DisplayState::Normal;
+    Point mouse_;
+    std::weak_ptr<DisplayObject> hover_, pressed_, dragged_;
+    Point dragOffset_;
+};
+
+}  // namespace rt

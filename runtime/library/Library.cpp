@@ -1,0 +1,125 @@
+#include "runtime/library/Library.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "runtime/display/Graphic.h"
+#include "runtime/display/TextField.h"
+#include "runtime/library/SymbolJson.h"
+#include "runtime/render/Drawing.h"
+
+namespace rt {
+
+Library::Library(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
+Library::~Library() = default;
+
+void Library::loadSymbols() {
+    const auto dir = assetsDir_ / "symbols";
+    if (!std::filesystem::is_directory(dir)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) loadSymbolsFrom(f);
+}
+
+void Library::loadSymbolsFrom(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+    for (auto& [name, body] : j.items()) {
+        if (name.starts_with("//")) continue;  // comments
+        addSymbol(parseSymbol(name, body));
+    }
+}
+
+void Library::addSymbol(Symbol s) {
+    std::string name = s.name;
+    symbols_[name] = std::move(s);
+}
+
+const Symbol* Library::symbol(const std::string& name) const {
+    auto it = symbols_.find(name);
+    return it == symbols_.end() ? nullptr : &it->second;
+}
+
+void Library::registerClass(const std::string& name, Factory f) { factories_[name] = std::move(f); }
+
+void Library::registerFrameScript(const std::string& className, int frame, FrameScript s) {
+    scripts_[className].emplace_back(frame, std::move(s));
+}
+
+const std::vector<std::pair<int, Library::FrameScript>>* Library::frameScripts(
+    const std::string& className) const {
+    auto it = scripts_.find(className);
+    return it == scripts_.end() ? nullptr : &it->second;
+}
+
+bool Library::hasClass(const std::string& name) const {
+    return factories_.count(name) || symbols_.count(name);
+}
+
+ClipPtr Library::instantiate(const std::string& name) {
+    ClipPtr clip;
+    if (auto f = factories_.find(name); f != factories_.end()) {
+        clip = f->second();
+    } else if (symbols_.count(name)) {
+        clip = std::make_shared<Clip>();
+    } else {
+        return nullptr;
+    }
+    clip->bindSymbol(symbol(name), this, name);
+    return clip;
+}
+
+ClipPtr Library::create(const std::string& name) {
+    ClipPtr c = instantiate(name);
+    if (c) c->init();
+    return c;
+}
+
+DisplayPtr Library::makeChild(const Placement& p) {
+    DisplayPtr node;
+    switch (p.kind) {
+        case Placement::Kind::Clip:
+            node = instantiate(p.ref);
+            if (!node) throw std::runtime_error("unknown class '" + p.ref + "'");
+            break;
+        case Placement::Kind::Art: node = std::make_shared<Graphic>(drawing(p.ref)); break;
+        case Placement::Kind::Rect:
+            node = std::make_shared<Graphic>(p.rect.rect, p.rect.color, p.rect.alpha);
+            break;
+        case Placement::Kind::Text: {
+            auto tf = std::make_shared<TextField>(p.text.width, p.text.height);
+            tf->setFormat(p.text.format);
+            tf->setText(p.text.text);
+            tf->setSelectable(p.text.selectable);
+            node = tf;
+            break;
+        }
+    }
+    node->setName(p.name);
+    node->setVisible(p.visible);
+    if (p.mouseEnabled) node->setMouseEnabled(*p.mouseEnabled);
+    return node;
+}
+
+std::shared_ptr<const Drawing> Library::drawing(const std::string& id) {
+    auto it = drawings_.find(id);
+    if (it != drawings_.end()) return it->second;
+    auto d = Drawing::load((assetsDir_ / "art" / (id + ".svg")).string(), id);
+    drawings_[id] = d;
+    return d;
+}
+
+std::filesystem::path Library::soundPath(const std::string& name) const {
+    return assetsDir_ / "sounds" / (name + ".wav");
+}
+
+}  // namespace rt

@@ -1,0 +1,55 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/display/Clip.h"
+#include "runtime/library/Symbol.h"
+
+namespace rt {
+
+class Drawing;
+
+// The editor content (symbols as data, SVG art) and the classes bound to it:
+// C++ classes by name, and frame scripts by class name.
+class Library {
+public:
+    using Factory = std::function<ClipPtr()>;
+    using FrameScript = std::function<void(Clip&)>;
+
+    explicit Library(std::filesystem::path assetsDir);
+    ~Library();
+
+    const std::filesystem::path& assetsDir() const { return assetsDir_; }
+    // Reads every symbols/*.json of the assets folder; throws on malformed content.
+    void loadSymbols();
+    void loadSymbolsFrom(const std::filesystem::path& file);
+    void addSymbol(Symbol s);
+    const Symbol* symbol(const std::string& name) const;
+
+    void registerClass(const std::string& name, Factory f);
+    void registerFrameScript(const std::string& className, int frame, FrameScript s);
+    const std::vector<std::pair<int, FrameScript>>* frameScripts(const std::string& className) const;
+    bool hasClass(const std::string& name) const;
+    // A new, not yet initialised instance of a class, or null when no such class exists.
+    ClipPtr instantiate(const std::string& name);
+    // instantiate + init for code that creates clips at run time (its frame 1 runs now).
+    ClipPtr create(const std::string& name);
+    // The child a placement describes, before its own init.
+    DisplayPtr makeChild(const Placement& p);
+
+    std::shared_ptr<const Drawing> drawing(const std::string& id);
+    std::filesystem::path soundPath(const std::string& name) const;
+
+private:
+    std::filesystem::path assetsDir_;
+    std::map<std::string, Symbol> symbols_;
+    std::map<std::string, Factory> factories_;
+    std::map<std::string, std::vector<std::pair<int, FrameScript>>> scripts_;
+    std::map<std::string, std::shared_ptr<const Drawing>> drawings_;
+};
+
+}  // namespace rt

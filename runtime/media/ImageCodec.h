@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "runtime/media/Image.h"
+
+namespace rt {
+
+enum class ImageFormat { Unknown, Png, Jpeg, Gif };
+
+// Picture files in and out. Decoding tells the format from the bytes themselves and
+// treats every input as hostile: anything malformed, cut short or too large is nullopt.
+class ImageCodec {
+public:
+    static constexpr int maxDimension = 8192;
+
+    static ImageFormat sniff(std::span<const std::uint8_t> bytes);
+    static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
+    // Empty on failure.
+    static std::vector<std::uint8_t> encodePng(const Image& image);
+    static std::vector<std::uint8_t> encodeJpeg(const Image& image, int quality);
+};
+
+}  // namespace rt

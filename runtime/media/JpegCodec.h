@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "runtime/media/Image.h"
+
+namespace rt {
+
+class JpegCodec {
+public:
+    static bool sniff(std::span<const std::uint8_t> bytes);
+    static std::optional<Image> decode(std::span<const std::uint8_t> bytes, int maxDimension);
+    // JPEG has no alpha: transparent parts come out as if laid on white. Empty on failure.
+    static std::vector<std::uint8_t> encode(const Image& image, int quality);
+};
+
+}  // namespace rt

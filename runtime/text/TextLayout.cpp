@@ -1,0 +1,100 @@
+#include "runtime/text/TextLayout.h"
+
+#include <pango/pangocairo.h>
+
+namespace rt {
+namespace {
+
+PangoContext* sharedContext() {
+    static PangoContext* ctx = [] {
+        PangoFontMap* map = pango_cairo_font_map_new();
+        PangoContext* c = pango_font_map_create_context(map);
+        g_object_unref(map);
+        // Unhinted metrics keep widths proportional to the size, whatever the scale.
+        cairo_font_options_t* opts = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(c, opts);
+        cairo_font_options_destroy(opts);
+        pango_context_set_round_glyph_positions(c, FALSE);
+        return c;
+    }();
+    return ctx;
+}
+
+PangoAlignment toPango(TextAlign a) {
+    switch (a) {
+        case TextAlign::Center: return PANGO_ALIGN_CENTER;
+        case TextAlign::Right: return PANGO_ALIGN_RIGHT;
+        case TextAlign::Left: break;
+    }
+    return PANGO_ALIGN_LEFT;
+}
+
+int countMissing(PangoLayout* layout) {
+    int missing = 0;
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+        if (!run) continue;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i)
+            if (run->glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) ++missing;
+    } while (pango_layout_iter_next_run(it));
+    pango_layout_iter_free(it);
+    return missing;
+}
+
+}  // namespace
+
+TextLayout::TextLayout(const std::string& text, const TextFormat& format, double boxWidth,
+                       const std::string& language)
+    : layout_(pango_layout_new(sharedContext())), boxWidth_(boxWidth) {
+    PangoFontDescription* desc = pango_font_description_from_string(format.font.c_str());
+    pango_font_description_set_absolute_size(desc, renderedFontSize(format.size) * PANGO_SCALE);
+    pango_font_description_set_weight(desc, format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(layout_, desc);
+    pango_font_description_free(desc);
+    if (!language.empty()) {
+        PangoAttrList* attrs = pango_attr_list_new();
+        pango_attr_list_insert(attrs, pango_attr_language_new(pango_language_from_string(language.c_str())));
+        pango_layout_set_attributes(layout_, attrs);
+        pango_attr_list_unref(attrs);
+    }
+    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD);
+    pango_layout_set_width(layout_, -1);  // no wrapping: lines break only where the text does
+    pango_layout_set_alignment(layout_, toPango(format.align));
+    pango_layout_set_text(layout_, text.c_str(), static_cast<int>(text.size()));
+    PangoRectangle logical;
+    pango_layout_get_extents(layout_, nullptr, &logical);
+    width_ = static_cast<double>(logical.width) / PANGO_SCALE;
+    height_ = text.empty() ? 0.0 : static_cast<double>(logical.height) / PANGO_SCALE;
+    missing_ = countMissing(layout_);
+}
+
+TextLayout::~TextLayout() { g_object_unref(layout_); }
+
+void TextLayout::paint(cairo_t* cr) const {
+    // Alignment inside the box is ours, since the layout itself does not wrap.
+    const double inner = boxWidth_ - 2 * kGutter;
+    double dx = kGutter;
+    const PangoAlignment a = pango_layout_get_alignment(layout_);
+    cairo_save(cr);
+    PangoLayoutIter* it = pango_layout_get_iter(layout_);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        PangoRectangle lr;
+        pango_layout_iter_get_line_extents(it, nullptr, &lr);
+        const double lw = static_cast<double>(lr.width) / PANGO_SCALE;
+        double x = dx;
+        if (a == PANGO_ALIGN_CENTER) x = dx + (inner - lw) / 2;
+        if (a == PANGO_ALIGN_RIGHT) x = dx + inner - lw;
+        const double baseline = static_cast<double>(pango_layout_iter_get_baseline(it)) / PANGO_SCALE;
+        cairo_move_to(cr, x, kGutter + baseline);
+        pango_cairo_show_layout_line(cr, line);
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    cairo_restore(cr);
+}
+
+}  // namespace rt

@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "runtime/text/TextFormat.h"
+
+typedef struct _PangoLayout PangoLayout;
+typedef struct _cairo cairo_t;
+
+namespace rt {
+
+// A laid-out text: breaks only at line breaks in the text, lines aligned in the box.
+class TextLayout {
+public:
+    // Gutter between the box edge and the text, as editor text fields have.
+    static constexpr double kGutter = 2.0;
+
+    TextLayout(const std::string& text, const TextFormat& format, double boxWidth,
+               const std::string& language);
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    // Widest line and all lines together, in scene units.
+    double width() const { return width_; }
+    double height() const { return height_; }
+    int missingGlyphs() const { return missing_; }
+    // Paints with the box's top left at the current origin.
+    void paint(cairo_t* cr) const;
+
+private:
+    PangoLayout* layout_;
+    double width_ = 0, height_ = 0;
+    double boxWidth_;
+    int missing_ = 0;
+};
+
+// Font sizes below one point render at one point.
+inline double renderedFontSize(int size) { return size < 1 ? 1.0 : static_cast<double>(size); }
+
+}  // namespace rt

@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "runtime/time/Clock.h"
+#include "runtime/time/TimerManager.h"
+#include "runtime/time/TweenManager.h"
+
+namespace rt {
+
+// The one thread's loop: owns the clock, timers and tweens, and the queue through
+// which worker threads hand results back. Everything queued runs inside tick().
+class Loop {
+public:
+    explicit Loop(int frameRate = 30);
+
+    int frameRate() const { return frameRate_; }
+    double frameMs() const { return 1000.0 / frameRate_; }
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    TimerManager& timers() { return timers_; }
+    TweenManager& tweens() { return tweens_; }
+
+    // Thread-safe: fn runs on the loop thread during the next tick.
+    void post(std::function<void()> fn);
+    // Runs posted work, then due timers and tweens, at the given loop time.
+    void runDue(double nowMs);
+    // Runs only the posted work (used by code that waits for completions).
+    void runPosted();
+    bool hasPosted() const;
+
+private:
+    int frameRate_;
+    Clock clock_;
+    TimerManager timers_;
+    TweenManager tweens_;
+    mutable std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+};
+
+}  // namespace rt

@@ -1,0 +1,59 @@
+#include "runtime/time/TweenManager.h"
+
+#include <algorithm>
+
+#include "runtime/time/Clock.h"
+
+namespace rt {
+
+TweenId TweenManager::start(TweenSpec spec) {
+    const void* key = spec.target.lock().get();
+    std::erase_if(tweens_, [&](const Running& r) {
+        return r.key == key && r.spec.property == spec.property && spec.property != 0;
+    });
+    TweenId id = nextId_++;
+    tweens_.push_back({id, clock_.now(), key, std::move(spec)});
+    return id;
+}
+
+void TweenManager::kill(TweenId id) {
+    std::erase_if(tweens_, [id](const Running& r) { return r.id == id; });
+}
+
+void TweenManager::killTweensOf(const void* target) {
+    std::erase_if(tweens_, [target](const Running& r) { return r.key == target; });
+}
+
+bool TweenManager::active(TweenId id) const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [id](const Running& r) { return r.id == id; });
+}
+
+void TweenManager::update(double nowMs) {
+    if (tweens_.empty()) return;
+    const TweenId last = tweens_.back().id;
+    std::vector<TweenId> ids;
+    for (const Running& r : tweens_)
+        if (r.id <= last) ids.push_back(r.id);
+    for (TweenId id : ids) {
+        auto it = std::find_if(tweens_.begin(), tweens_.end(), [id](const Running& r) { return r.id == id; });
+        if (it == tweens_.end()) continue;
+        auto alive = it->spec.target.lock();
+        if (!alive) {
+            tweens_.erase(it);
+            continue;
+        }
+        const double elapsed = nowMs - it->startMs - it->spec.delayMs;
+        if (elapsed < 0) continue;
+        const double d = it->spec.durationMs;
+        const double t = d <= 0 ? 1.0 : std::min(1.0, elapsed / d);
+        const TweenSpec& s = it->spec;
+        s.apply(s.from + (s.to - s.from) * applyEase(s.ease, t));
+        if (t >= 1) {
+            auto done = std::move(it->spec.onComplete);
+            tweens_.erase(it);
+            if (done) done();
+        }
+    }
+}
+
+}  // namespace rt

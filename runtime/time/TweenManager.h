@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "runtime/time/Easing.h"
+
+namespace rt {
+
+class Clock;
+using TweenId = std::uint64_t;
+
+struct TweenSpec {
+    std::weak_ptr<void> target;        // the tween ends quietly once the target is gone
+    int property = 0;                  // a new tween on the same target and property replaces the old
+    std::function<void(double)> apply;
+    double from = 0;
+    double to = 0;
+    double durationMs = 0;
+    double delayMs = 0;
+    Ease ease = Ease::Linear;
+    std::function<void()> onComplete;
+};
+
+// Owns every running tween; driven by the loop's clock.
+class TweenManager {
+public:
+    explicit TweenManager(const Clock& clock) : clock_(clock) {}
+
+    TweenId start(TweenSpec spec);
+    void kill(TweenId id);
+    void killTweensOf(const void* target);
+    bool active(TweenId id) const;
+    std::size_t count() const { return tweens_.size(); }
+    void update(double nowMs);
+
+private:
+    struct Running {
+        TweenId id;
+        double startMs;
+        const void* key;
+        TweenSpec spec;
+        bool started = false;
+    };
+    const Clock& clock_;
+    std::vector<Running> tweens_;
+    TweenId nextId_ = 1;
+};
+
+}  // namespace rt

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Writes assets/symbols/screens.json: the root scene and the clips of its screens.
+
+The scene is data; this script only keeps the families (room cards, transitions,
+label buttons) in tables instead of hand-copied JSON.
+"""
+import json
+import os
+import sys
+
+W, H = 1280, 768
+OUTLINE = "#5B4636"
+
+
+def art(drawing, **kw):
+    return {"art": drawing, **kw}
+
+
+def clip(cls, **kw):
+    return {"clip": cls, **kw}
+
+
+def text(w, h, size, color="#FFFFFF", **kw):
+    return {"text": {"width": w, "height": h, "size": size, "bold": True, "color": color,
+                     "align": "center"}, **kw}
+
+
+def marker(name, frames):
+    return {"rect": [0, 0, 1, 1], "name": name, "frames": frames}
+
+
+def label_button(skin, w, h, size):
+    """A pill button with its text field `txt` centred on the skin."""
+    return {"frames": 1, "children": [
+        art(skin),
+        text(w, h, size, name="txt", x=-w / 2, y=-h / 2),
+    ]}
+
+
+def curtain_close(frames, close_from=2):
+    """Two curtain panels that meet in the middle by the clip's last frame."""
+    shut = frames - 2
+    return {"frames": frames, "children": [
+        art("wipe_panel", x=-660, keys=[{"f": close_from, "x": -660, "ease": "out"}, {"f": shut, "x": 0}]),
+        art("wipe_panel", x=W + 660, scaleX=-1,
+            keys=[{"f": close_from, "x": W + 660, "ease": "out"}, {"f": shut, "x": W}]),
+    ]}
+
+
+def room_choice_curtain():
+    """Opens from frame 2 to 17, rests; from 18 a star burst reveals the next screen."""
+    return {"frames": 30, "children": [
+        art("wipe_panel", x=0, frames=[1, 17], keys=[{"f": 2, "x": 0, "ease": "inout"}, {"f": 17, "x": -700}]),
+        art("wipe_panel", x=W, scaleX=-1, frames=[1, 17],
+            keys=[{"f": 2, "x": W, "ease": "inout"}, {"f": 17, "x": W + 700}]),
+        art("wipe_star", x=640, y=384, frames=[18, 29], scale=0.6, rotation=0,
+            keys=[{"f": 18, "scale": 0.6, "rotation": 0, "alpha": 1, "ease": "out"},
+                  {"f": 29, "scale": 9, "rotation": 120, "alpha": 0}]),
+    ]}
+
+
+CARD_X = [205, 495, 785, 1075]
+CARD_Y = [260, 560]
+
+
+def room_group(first):
+    kids = []
+    for i in range(4):
+        n = first + i
+        kids.append(clip(f"RoomCard{n}", name=f"personSelect_mc{n}",
+                         x=CARD_X[i], y=CARD_Y[0 if first == 1 else 1]))
+    return {"frames": 1, "children": kids}
+
+
+def click_star():
+    # Seven looks, one per frame; the show screen picks one at random.
+    tints = [(1.0, 0), (1.15, 18), (0.9, -14), (1.25, 36), (1.05, -30), (0.95, 54), (1.2, 72)]
+    kids = [art("wipe_star", frames=f + 1, scale=s * 0.55, rotation=r) for f, (s, r) in enumerate(tints)]
+    return {"frames": 7, "children": kids}
+
+
+def root():
+    kids = [
+        # 1 preloader
+        art("preloader_bg", frames=1),
+        clip("LoadBar", name="loadbar", x=320, y=560, frames=1),
+        text(300, 50, 32, OUTLINE, name="Loader_txt", x=490, y=612, frames=1),
+        # 2 title
+        art("title_bg", frames=2),
+        clip("TitlePanel", name="bt_mc", x=640, y=328, frames=2),
+        clip("EL_75126_3102_13", name="play_btn", x=640, y=470, frames=2),
+        clip("EL_58470_3228_11", name="more_btn", x=640, y=600, frames=2),
+        marker("detectMcC", 2),
+        # 3 room choice
+        art("choice_bg", frames=3),
+        clip("元件576_65", name="元件576_65", frames=3),
+        clip("元件575_38", name="元件575_38", frames=3),
+        # 4 and 5 share the room picture
+        clip("RoomPicture", name="save_mc", x=640, y=384, frames=[4, 5]),
+        clip("show复制_1000", name="show_btn", x=1140, y=700, frames=4),
+        clip("EL_58470_3228_11", name="more_btn", x=140, y=700, frames=4),
+        marker("detectMcA", 4),
+        # 5 show screen
+        clip("ClickStar", name="click_mc1", x=150, y=140, frames=5),
+        clip("ClickStar", name="click_mc2", x=1130, y=140, frames=5),
+        clip("ClickStar", name="click_mc3", x=1130, y=520, frames=5),
+        clip("元件462_1038", name="btn_mc", x=640, y=690, frames=5),
+        marker("detect2Mc", 5),
+        # 6 and 7 pass through; the replay curtain closes over the title art
+        art("title_bg", frames=[6, 7]),
+        # on top everywhere after the preloader
+        clip("MusicToggle", name="music_mc", x=1210, y=70, frames=[2, 7]),
+        clip("RoomChoiceCurtain", name="aaa_mc", frames=[3, 4]),
+        clip("元件185_22", name="zc_mc", frames=4),
+        clip("元件293_1037", name="aa_mc", frames=5),
+        clip("元件185副本_32", name="zc_mc1", frames=7),
+    ]
+    return {"frames": 7, "labels": {"start": 2, "aaa": 3, "nullFrame": 6, "nullFrame1": 7},
+            "children": kids}
+
+
+def symbols():
+    s = {
+        "GameRoot": root(),
+        "LoadBar": {"children": [art("loadbar_frame"), art("loadbar_fill", name="bar", x=8, y=8)]},
+        "TitlePanel": {"children": [art("title_logo", y=-150)]},
+        "MusicToggle": {"frames": 2, "children": [art("music_on", frames=1), art("music_off", frames=2)]},
+        "EL_75126_3102_13": label_button("btn_play", 280, 70, 46),
+        "EL_58470_3228_11": label_button("btn_more", 250, 58, 30),
+        "show复制_1000": label_button("btn_label_green", 200, 56, 30),
+        "reset复制_1001": label_button("btn_label_pink", 200, 56, 30),
+        "replay_1039": label_button("btn_label_orange", 200, 56, 30),
+        "print_1040": label_button("btn_label_blue", 200, 56, 30),
+        "save_1042": label_button("btn_label_pink", 200, 56, 30),
+        "元件576_65": room_group(1),
+        "元件575_38": room_group(5),
+        "RoomChoiceCurtain": room_choice_curtain(),
+        "RoomPicture": {"children": [clip(f"RoomView{k}", name=f"person_mc{k}", visible=(k == 1))
+                                     for k in range(1, 9)]},
+        "ClickStar": click_star(),
+        "元件462_1038": {"children": [
+            art("show_bar"),
+            clip("replay_1039", name="replay_btn", x=-170, y=0),
+            clip("EL_58470_3228_11", name="more_btn", x=170, y=0),
+        ]},
+        "元件185_22": curtain_close(23),
+        "元件185副本_32": curtain_close(19),
+        "元件293_1037": curtain_close(17),
+    }
+    for k in range(1, 9):
+        s[f"RoomCard{k}"] = {"children": [art(f"room_thumb_{k}")]}
+        s[f"RoomView{k}"] = {"children": [art(f"room_{k}")]}
+    return s
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "symbols", "screens.json")
+    with open(out, "w", encoding="utf-8") as f:
+        json.dump(symbols(), f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
