@@ -15,7 +15,8 @@ constexpr int kFrameRate = 30;
 constexpr double kStageWidth = 1280, kStageHeight = 768;
 }  // namespace
 
-GameApp::GameApp(const Options& o, bool headless) : loop_(kFrameRate) {
+GameApp::GameApp(const Options& o, bool headless, game::Components components)
+    : loop_(kFrameRate), components_(std::move(components)) {
     if (o.freshData) std::filesystem::remove_all(o.dataDir);
     std::filesystem::create_directories(o.dataDir);
     library_ = std::make_unique<rt::Library>(o.assetsDir);

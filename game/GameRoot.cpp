@@ -284,7 +284,9 @@ void GameRoot::frame4() {
 }
 
 void GameRoot::initA() {
-    // Rooms and palettes are wired by the room subsystem; the screen's own buttons here.
+    // Only the chosen room shows; its slots and palettes are wired by the room subsystem.
+    auto rooms = need<rt::Clip>("save_mc");
+    for (int k = 1; k <= 8; ++k) rooms->need("person_mc" + std::to_string(k))->setVisible(k == personSelectFlag);
     need("show_btn")->addEventListener(rt::events::MOUSE_DOWN, rt::listener(this, &GameRoot::showGame));
     need("more_btn")->addEventListener(rt::events::MOUSE_DOWN, moreGamesListener());
 }

@@ -10,6 +10,8 @@ import sys
 
 W, H = 1280, 768
 OUTLINE = "#5B4636"
+# The product name on the title ribbon is not translated.
+TITLE = {"width": 440, "height": 64, "size": 44, "bold": True, "color": "#FFFFFF", "align": "center"}
 
 
 def art(drawing, **kw):
@@ -110,7 +112,8 @@ def root():
         art("title_bg", frames=[6, 7]),
         # on top everywhere after the preloader
         clip("MusicToggle", name="music_mc", x=1210, y=70, frames=[2, 7]),
-        clip("RoomChoiceCurtain", name="aaa_mc", frames=[3, 4]),
+        # the room choice's curtain is decoration only: the pointer passes through it
+        clip("RoomChoiceCurtain", name="aaa_mc", frames=[3, 4], mouseEnabled=False, mouseChildren=False),
         clip("元件185_22", name="zc_mc", frames=4),
         clip("元件293_1037", name="aa_mc", frames=5),
         clip("元件185副本_32", name="zc_mc1", frames=7),
@@ -123,7 +126,9 @@ def symbols():
     s = {
         "GameRoot": root(),
         "LoadBar": {"children": [art("loadbar_frame"), art("loadbar_fill", name="bar", x=8, y=8)]},
-        "TitlePanel": {"children": [art("title_logo", y=-150)]},
+        "TitlePanel": {"children": [art("title_logo", y=-150),
+                                     {"text": dict(TITLE, text="Nestorine"), "name": "title_txt",
+                                      "x": -220, "y": -130}]},
         "MusicToggle": {"frames": 2, "children": [art("music_on", frames=1), art("music_off", frames=2)]},
         "EL_75126_3102_13": label_button("btn_play", 280, 70, 46),
         "EL_58470_3228_11": label_button("btn_more", 250, 58, 30),

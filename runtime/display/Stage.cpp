@@ -16,6 +16,8 @@ struct Hit {
 Hit hitNode(DisplayObject* node, Point stagePoint) {
     if (!node->visible()) return {};
     auto* c = dynamic_cast<Container*>(node);
+    // A container that takes no input at all lets the pointer through to what is below.
+    if (c && !c->mouseEnabled() && !c->mouseChildren()) return {};
     if (!c) {
         if (!node->hitsLocal(node->globalToLocal(stagePoint))) return {};
         return {true, node->mouseEnabled() ? node : nullptr};

@@ -107,6 +107,7 @@ DisplayPtr Library::makeChild(const Placement& p) {
     node->setName(p.name);
     node->setVisible(p.visible);
     if (p.mouseEnabled) node->setMouseEnabled(*p.mouseEnabled);
+    if (auto* c = dynamic_cast<Container*>(node.get()); c && p.mouseChildren) c->setMouseChildren(*p.mouseChildren);
     return node;
 }
 

@@ -41,6 +41,7 @@ struct Placement {
     std::vector<TransformKey> keys;  // sorted by frame, within from..to
     bool visible = true;
     std::optional<bool> mouseEnabled;
+    std::optional<bool> mouseChildren;
     TextSpec text;
     RectSpec rect;
     bool animated() const { return !keys.empty(); }

@@ -69,6 +69,7 @@ Placement readPlacement(const json& j, int frames) {
     readTransform(j, p.base);
     p.visible = j.value("visible", true);
     if (j.contains("mouseEnabled")) p.mouseEnabled = j.at("mouseEnabled").get<bool>();
+    if (j.contains("mouseChildren")) p.mouseChildren = j.at("mouseChildren").get<bool>();
     if (j.contains("keys")) {
         for (const auto& kj : j.at("keys")) {
             TransformKey k;

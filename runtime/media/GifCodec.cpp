@@ -17,7 +17,8 @@ struct Source {
 
 int readFromSource(GifFileType* gif, GifByteType* out, int count) {
     auto* src = static_cast<Source*>(gif->UserData);
-    const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 0)), src->size - src->pos);
+    const std::size_t n =
+        std::min(static_cast<std::size_t>(std::max(count, 0)), src->size - src->pos);
     std::memcpy(out, src->data + src->pos, n);
     src->pos += n;
     return static_cast<int>(n);
@@ -64,7 +65,8 @@ bool readFrame(GifFileType* gif, Image& canvas, int transparent, int maxDimensio
     if (DGifGetImageDesc(gif) != GIF_OK) return false;
     const GifImageDesc& desc = gif->Image;
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-    if (!map || desc.Width <= 0 || desc.Height <= 0 || desc.Width > maxDimension || desc.Height > maxDimension)
+    if (!map || desc.Width <= 0 || desc.Height <= 0 || desc.Width > maxDimension ||
+        desc.Height > maxDimension)
         return false;
     std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
     for (int y : rowOrder(desc.Height, desc.Interlace)) {
@@ -73,7 +75,8 @@ bool readFrame(GifFileType* gif, Image& canvas, int transparent, int maxDimensio
         if (cy < 0 || cy >= canvas.height()) continue;
         for (int x = 0; x < desc.Width; ++x) {
             const int cx = desc.Left + x, index = line[x];
-            if (cx < 0 || cx >= canvas.width() || index == transparent || index >= map->ColorCount) continue;
+            if (cx < 0 || cx >= canvas.width() || index == transparent || index >= map->ColorCount)
+                continue;
             const GifColorType& c = map->Colors[index];
             canvas.setRgba(cx, cy, c.Red, c.Green, c.Blue, 0xFF);
         }
@@ -84,8 +87,8 @@ bool readFrame(GifFileType* gif, Image& canvas, int transparent, int maxDimensio
 }  // namespace
 
 bool GifCodec::sniff(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= 6 &&
-           (std::memcmp(bytes.data(), "GIF87a", 6) == 0 || std::memcmp(bytes.data(), "GIF89a", 6) == 0);
+    return bytes.size() >= 6 && (std::memcmp(bytes.data(), "GIF87a", 6) == 0 ||
+                                 std::memcmp(bytes.data(), "GIF89a", 6) == 0);
 }
 
 std::optional<Image> GifCodec::decode(std::span<const std::uint8_t> bytes, int maxDimension) {
@@ -96,7 +99,8 @@ std::optional<Image> GifCodec::decode(std::span<const std::uint8_t> bytes, int m
     h.gif = DGifOpen(&src, readFromSource, &error);
     if (!h.gif) return std::nullopt;
     const int width = h.gif->SWidth, height = h.gif->SHeight;
-    if (width <= 0 || height <= 0 || width > maxDimension || height > maxDimension) return std::nullopt;
+    if (width <= 0 || height <= 0 || width > maxDimension || height > maxDimension)
+        return std::nullopt;
 
     Image canvas(width, height);
     int transparent = -1;

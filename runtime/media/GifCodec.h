@@ -9,7 +9,7 @@ namespace rt {
 
 // Decodes the first frame of a GIF onto a transparent canvas of the logical screen size.
 class GifCodec {
-public:
+  public:
     static bool sniff(std::span<const std::uint8_t> bytes);
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes, int maxDimension);
 };

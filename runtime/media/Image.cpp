@@ -62,13 +62,15 @@ cairo_surface_t* Image::makeSurface() const {
     unsigned char* dst = cairo_image_surface_get_data(surface);
     const int dstStride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < height_; ++y)
-        std::memcpy(dst + static_cast<std::size_t>(y) * dstStride, row(y), static_cast<std::size_t>(width_) * 4);
+        std::memcpy(dst + static_cast<std::size_t>(y) * dstStride, row(y),
+                    static_cast<std::size_t>(width_) * 4);
     cairo_surface_mark_dirty(surface);
     return surface;
 }
 
 std::optional<Image> Image::fromSurface(cairo_surface_t* surface) {
-    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return std::nullopt;
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return std::nullopt;
     const cairo_format_t format = cairo_image_surface_get_format(surface);
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return std::nullopt;
     cairo_surface_flush(surface);

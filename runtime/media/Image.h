@@ -12,7 +12,7 @@ namespace rt {
 // A pixel buffer in Cairo's ARGB32 layout: one native-endian 32-bit word per pixel,
 // alpha in the high byte, colour premultiplied by alpha. Rows are `stride` bytes apart.
 class Image {
-public:
+  public:
     Image() = default;
     // A fully transparent image.
     Image(int width, int height);
@@ -22,7 +22,9 @@ public:
     int stride() const { return stride_; }
     bool empty() const { return width_ == 0 || height_ == 0; }
     std::uint8_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * stride_; }
-    const std::uint8_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * stride_; }
+    const std::uint8_t* row(int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * stride_;
+    }
     const std::vector<std::uint8_t>& bytes() const { return pixels_; }
 
     std::uint32_t pixel(int x, int y) const;
@@ -39,7 +41,7 @@ public:
 
     friend bool operator==(const Image&, const Image&) = default;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;

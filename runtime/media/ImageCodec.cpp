@@ -18,10 +18,14 @@ ImageFormat ImageCodec::sniff(std::span<const std::uint8_t> bytes) {
 std::optional<Image> ImageCodec::decode(std::span<const std::uint8_t> bytes) {
     try {
         switch (sniff(bytes)) {
-            case ImageFormat::Png: return PngCodec::decode(bytes, maxDimension);
-            case ImageFormat::Jpeg: return JpegCodec::decode(bytes, maxDimension);
-            case ImageFormat::Gif: return GifCodec::decode(bytes, maxDimension);
-            case ImageFormat::Unknown: break;
+            case ImageFormat::Png:
+                return PngCodec::decode(bytes, maxDimension);
+            case ImageFormat::Jpeg:
+                return JpegCodec::decode(bytes, maxDimension);
+            case ImageFormat::Gif:
+                return GifCodec::decode(bytes, maxDimension);
+            case ImageFormat::Unknown:
+                break;
         }
     } catch (const std::bad_alloc&) {
         // A picture within the size limit may still not fit in memory on a small device.
@@ -29,7 +33,9 @@ std::optional<Image> ImageCodec::decode(std::span<const std::uint8_t> bytes) {
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> ImageCodec::encodePng(const Image& image) { return PngCodec::encode(image); }
+std::vector<std::uint8_t> ImageCodec::encodePng(const Image& image) {
+    return PngCodec::encode(image);
+}
 
 std::vector<std::uint8_t> ImageCodec::encodeJpeg(const Image& image, int quality) {
     return JpegCodec::encode(image, quality);

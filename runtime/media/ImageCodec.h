@@ -13,7 +13,7 @@ enum class ImageFormat { Unknown, Png, Jpeg, Gif };
 // Picture files in and out. Decoding tells the format from the bytes themselves and
 // treats every input as hostile: anything malformed, cut short or too large is nullopt.
 class ImageCodec {
-public:
+  public:
     static constexpr int maxDimension = 8192;
 
     static ImageFormat sniff(std::span<const std::uint8_t> bytes);

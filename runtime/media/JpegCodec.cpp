@@ -73,7 +73,8 @@ bool startDecoding(Decoder& d) {
 void putPixel(Image& image, int x, int y, const std::uint8_t* p, bool cmyk) {
     if (cmyk) {
         const int k = p[3];
-        image.setRgba(x, y, static_cast<std::uint8_t>(p[0] * k / 255), static_cast<std::uint8_t>(p[1] * k / 255),
+        image.setRgba(x, y, static_cast<std::uint8_t>(p[0] * k / 255),
+                      static_cast<std::uint8_t>(p[1] * k / 255),
                       static_cast<std::uint8_t>(p[2] * k / 255), 0xFF);
     } else {
         image.setRgba(x, y, p[0], p[1], p[2], 0xFF);
@@ -153,7 +154,8 @@ std::optional<Image> JpegCodec::decode(std::span<const std::uint8_t> bytes, int 
     if (!startDecoding(d)) return std::nullopt;
 
     Image image(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height));
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(d.info.output_width) * d.info.output_components);
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(d.info.output_width) *
+                                   d.info.output_components);
     if (!readRows(d, image, line.data())) return std::nullopt;
     return image;
 }

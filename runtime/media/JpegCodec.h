@@ -9,7 +9,7 @@
 namespace rt {
 
 class JpegCodec {
-public:
+  public:
     static bool sniff(std::span<const std::uint8_t> bytes);
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes, int maxDimension);
     // JPEG has no alpha: transparent parts come out as if laid on white. Empty on failure.

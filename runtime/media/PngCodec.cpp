@@ -18,7 +18,9 @@ struct Source {
     std::size_t pos;
 };
 
-[[noreturn]] void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void onError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 void onWarning(png_structp, png_const_charp) {}
 
 void readFromSource(png_structp png, png_bytep out, std::size_t count) {
@@ -35,7 +37,8 @@ struct ReadHandles {
 };
 
 // Reads the header and sets the transforms that give 8-bit straight RGBA.
-bool readHeader(ReadHandles& h, Source& src, int maxDimension, png_uint_32& width, png_uint_32& height) {
+bool readHeader(ReadHandles& h, Source& src, int maxDimension, png_uint_32& width,
+                png_uint_32& height) {
     if (setjmp(png_jmpbuf(h.png))) return false;
     png_set_read_fn(h.png, &src, readFromSource);
     png_set_user_limits(h.png, maxDimension, maxDimension);
@@ -116,7 +119,8 @@ std::optional<Image> PngCodec::decode(std::span<const std::uint8_t> bytes, int m
     Source src{bytes.data(), bytes.size(), 0};
     png_uint_32 width = 0, height = 0;
     if (!readHeader(h, src, maxDimension, width, height)) return std::nullopt;
-    if (width == 0 || height == 0 || width > png_uint_32(maxDimension) || height > png_uint_32(maxDimension))
+    if (width == 0 || height == 0 || width > png_uint_32(maxDimension) ||
+        height > png_uint_32(maxDimension))
         return std::nullopt;
 
     Image image(static_cast<int>(width), static_cast<int>(height));

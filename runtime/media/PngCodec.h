@@ -9,7 +9,7 @@
 namespace rt {
 
 class PngCodec {
-public:
+  public:
     static bool sniff(std::span<const std::uint8_t> bytes);
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes, int maxDimension);
     // Empty on failure.

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <new>
 #include <thread>
 #include <unordered_map>
 
@@ -29,8 +30,8 @@ struct HttpTransfer {
 struct HttpWorker {
     CURLM* multi = curl_multi_init();
     std::mutex mutex;
-    std::vector<std::unique_ptr<HttpTransfer>> queued;  // guarded by mutex
-    bool stopping = false;                          // guarded by mutex
+    std::vector<std::unique_ptr<HttpTransfer>> queued;                // guarded by mutex
+    bool stopping = false;                                            // guarded by mutex
     std::unordered_map<CURL*, std::unique_ptr<HttpTransfer>> active;  // worker thread only
     std::thread thread;
 
@@ -158,7 +159,8 @@ void HttpClient::postForm(const std::string& url, const Fields& fields, Callback
     auto t = makeTransfer(url, std::move(callback));
     if (t->easy) {
         const std::string body = encodeForm(fields);
-        curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(body.size()));
         curl_easy_setopt(t->easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
     }
     start(std::move(t));

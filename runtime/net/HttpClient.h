@@ -34,7 +34,7 @@ struct HttpOptions {
 // the client cancels what is still in flight, and no callback runs after that.
 // Create, use and destroy it on the loop thread; the loop must outlive it.
 class HttpClient {
-public:
+  public:
     using Callback = std::function<void(HttpResponse)>;
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -49,7 +49,7 @@ public:
     // application/x-www-form-urlencoded body: name=value pairs, percent-encoded, joined by '&'.
     static std::string encodeForm(const Fields& fields);
 
-private:
+  private:
     std::unique_ptr<HttpTransfer> makeTransfer(const std::string& url, Callback callback);
     void start(std::unique_ptr<HttpTransfer> transfer);
     void deliver(HttpTransfer& transfer, HttpResponse response);

@@ -31,6 +31,34 @@ Rect deviceBox(const Rect& r, const Matrix& m, double pad) {
     return {l, t, std::ceil(b.right() + pad) - l, std::ceil(b.bottom() + pad) - t};
 }
 
+// Rasterises a drawing under the linear part of m into a surface covering box.
+// The SVG renderer loses gradients under mirroring transforms, so a mirrored drawing
+// is rasterised unmirrored and flipped as pixels.
+void rasteriseDrawing(const Drawing& d, const Matrix& m, const Rect& box, cairo_surface_t* target) {
+    cairo_t* rc = cairo_create(target);
+    if (m.a * m.d - m.b * m.c >= 0) {
+        setMatrix(rc, Matrix{m.a, m.b, m.c, m.d, -box.x, -box.y});
+        d.paint(rc);
+        cairo_destroy(rc);
+        return;
+    }
+    // m = n * flip, with flip mirroring the drawing's own x axis.
+    const Matrix n{-m.a, -m.b, m.c, m.d, 0, 0};
+    const Rect nb = deviceBox(d.bounds(), n, 1);
+    cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(nb.w), static_cast<int>(nb.h));
+    cairo_t* tc = cairo_create(tmp);
+    setMatrix(tc, Matrix{n.a, n.b, n.c, n.d, -nb.x, -nb.y});
+    d.paint(tc);
+    cairo_destroy(tc);
+    // Device point p of the unmirrored raster maps to m * flip * n^-1 (p) = reflection of p.
+    const Matrix reflect = Matrix{m.a, m.b, m.c, m.d, 0, 0} * Matrix{-1, 0, 0, 1, 0, 0} * n.inverted();
+    setMatrix(rc, Matrix{reflect.a, reflect.b, reflect.c, reflect.d, -box.x, -box.y} * Matrix{1, 0, 0, 1, nb.x, nb.y});
+    cairo_set_source_surface(rc, tmp, 0, 0);
+    cairo_paint(rc);
+    cairo_destroy(rc);
+    cairo_surface_destroy(tmp);
+}
+
 }  // namespace
 
 Renderer::Renderer(int w, int h) : width_(w), height_(h) {
@@ -167,10 +195,7 @@ void Renderer::paintGraphic(cairo_t* cr, const Graphic& g, const Matrix& m, doub
         Raster nr;
         nr.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.w), static_cast<int>(box.h));
         nr.ox = box.x, nr.oy = box.y;
-        cairo_t* rc = cairo_create(nr.surface);
-        setMatrix(rc, Matrix{m.a, m.b, m.c, m.d, -box.x, -box.y});
-        g.drawing()->paint(rc);
-        cairo_destroy(rc);
+        rasteriseDrawing(*g.drawing(), m, box, nr.surface);
         r = &store(key, nr);
     }
     blit(cr, *r, m, alpha);

@@ -81,19 +81,23 @@ bool AtomicFile::fails(Step step) {
 }
 
 bool AtomicFile::write(const std::filesystem::path& target, std::string_view text) {
-    return write(target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return write(target,
+                 std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 bool AtomicFile::write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
     std::lock_guard lock(writeMutex());
     const std::filesystem::path temp = tempPathFor(target);
-    const int fd = fails(Step::Open) ? -1
-                                     : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = fails(Step::Open)
+                       ? -1
+                       : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return report(target, "open");
 
     const char* failed = nullptr;
-    if (fails(Step::Write) || !writeAll(fd, bytes)) failed = "write";
-    else if (fails(Step::Sync) || ::fsync(fd) != 0) failed = "sync";
+    if (fails(Step::Write) || !writeAll(fd, bytes))
+        failed = "write";
+    else if (fails(Step::Sync) || ::fsync(fd) != 0)
+        failed = "sync";
     if (::close(fd) != 0 && !failed) failed = "close";
     if (!failed && (fails(Step::Rename) || ::rename(temp.c_str(), target.c_str()) != 0))
         failed = "rename";

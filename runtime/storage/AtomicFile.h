@@ -13,7 +13,7 @@ namespace rt {
 // the target's folder, are synced, and only then renamed over the target, so a reader
 // sees either the old content or the new, never a mix.
 class AtomicFile {
-public:
+  public:
     enum class Step { Open, Write, Sync, Rename };
     // Returns true to make the given step fail; lets tests stand in for a full disk or a
     // crash before the rename.
@@ -26,7 +26,7 @@ public:
 
     static void setFaultHook(FaultHook hook);
 
-private:
+  private:
     static bool fails(Step step);
 };
 

@@ -49,7 +49,8 @@ void KeyValueStore::checkName(const std::string& name) {
         throw std::invalid_argument("bad store name");
 }
 
-std::shared_ptr<KeyValueStore> KeyValueStore::open(const StoragePaths& paths, const std::string& name) {
+std::shared_ptr<KeyValueStore> KeyValueStore::open(const StoragePaths& paths,
+                                                   const std::string& name) {
     checkName(name);
     const std::filesystem::path folder = paths.root(StoragePaths::Dir::App) / "stores";
     std::filesystem::create_directories(folder);

@@ -14,7 +14,7 @@ namespace rt {
 // Changes live in memory until flush() writes the whole store atomically. A file that
 // cannot be read as a store counts as an empty store.
 class KeyValueStore {
-public:
+  public:
     // The same store file always gives the same instance while any holder keeps it.
     // Throws std::invalid_argument for a name that is empty or could leave the folder.
     static std::shared_ptr<KeyValueStore> open(const StoragePaths& paths, const std::string& name);
@@ -29,13 +29,13 @@ public:
     void clear();
     bool flush();
 
-private:
+  private:
     struct Token {};
 
-public:
+  public:
     KeyValueStore(Token, std::string name, std::filesystem::path file);
 
-private:
+  private:
     static void checkName(const std::string& name);
     void loadOnce();
 

@@ -13,7 +13,7 @@ namespace rt {
 // A text file laid out as a 16-bit big-endian byte count followed by that many bytes of
 // UTF-8. Read and written whole; the write is atomic.
 class LengthPrefixedFile {
-public:
+  public:
     static constexpr std::size_t maxBytes = 0xFFFF;
 
     // Throws std::length_error past maxBytes rather than cutting the text.

@@ -7,9 +7,12 @@ namespace {
 
 const char* folderName(StoragePaths::Dir dir) {
     switch (dir) {
-        case StoragePaths::Dir::Documents: return "documents";
-        case StoragePaths::Dir::Home: return "home";
-        case StoragePaths::Dir::App: break;
+        case StoragePaths::Dir::Documents:
+            return "documents";
+        case StoragePaths::Dir::Home:
+            return "home";
+        case StoragePaths::Dir::App:
+            break;
     }
     return "app";
 }
@@ -34,7 +37,8 @@ std::filesystem::path StoragePaths::resolve(Dir dir, const std::filesystem::path
     if (relative.native().find('\0') != std::string::npos)
         throw std::invalid_argument("storage path contains NUL");
     const std::filesystem::path normal = relative.lexically_normal();
-    if (escapes(normal)) throw std::invalid_argument("storage path leaves its folder: " + relative.string());
+    if (escapes(normal))
+        throw std::invalid_argument("storage path leaves its folder: " + relative.string());
     return root(dir) / normal;
 }
 

@@ -6,7 +6,7 @@ namespace rt {
 // The three folders the app may write to, all under one data folder so that a test or
 // an installation can move them together.
 class StoragePaths {
-public:
+  public:
     enum class Dir { App, Documents, Home };
 
     explicit StoragePaths(std::filesystem::path dataDir);
@@ -18,7 +18,7 @@ public:
     // one that would leave the folder.
     std::filesystem::path resolve(Dir dir, const std::filesystem::path& relative) const;
 
-private:
+  private:
     std::filesystem::path dataDir_;
 };
 

@@ -22,7 +22,7 @@ using rt::StoragePaths;
 namespace {
 
 class StorageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dataDir = fs::temp_directory_path() /
@@ -35,12 +35,16 @@ protected:
         fs::remove_all(dataDir);
     }
 
-    fs::path storeFile(const std::string& name) { return dataDir / "app" / "stores" / (name + ".json"); }
+    fs::path storeFile(const std::string& name) {
+        return dataDir / "app" / "stores" / (name + ".json");
+    }
     static void writeRaw(const fs::path& path, const std::string& bytes) {
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    static std::string readRaw(const fs::path& path) { return AtomicFile::read(path).value_or("<missing>"); }
+    static std::string readRaw(const fs::path& path) {
+        return AtomicFile::read(path).value_or("<missing>");
+    }
 
     // Writes one value through a store that is dropped afterwards, so the next open reads the file.
     void seed(const std::string& name, const std::string& key, const std::string& value) {
@@ -82,7 +86,8 @@ TEST_F(StorageTest, SameNameGivesSameInstanceWhileHeld) {
 }
 
 TEST_F(StorageTest, UnreadableStoreFileReadsEmptyAndLogsOnce) {
-    for (const std::string& bytes : std::vector<std::string>{"not json at all", R"({"a":"b","c":)", R"({"a":1})", R"(["a"])", ""}) {
+    for (const std::string& bytes : std::vector<std::string>{"not json at all", R"({"a":"b","c":)",
+                                                             R"({"a":1})", R"(["a"])", ""}) {
         SCOPED_TRACE(bytes);
         rt::DebugLog::clear();
         writeRaw(storeFile("broken"), bytes);
@@ -134,7 +139,8 @@ TEST_F(StorageTest, FailedWriteAtAnyStepKeepsOldContent) {
 }
 
 TEST_F(StorageTest, StoreNamesThatCouldLeaveTheFolderAreRefused) {
-    for (const std::string& name : std::vector<std::string>{"a/b", "a\\b", "..", "up..", "/abs", "", std::string("a\0b", 3)}) {
+    for (const std::string& name : std::vector<std::string>{"a/b", "a\\b", "..", "up..", "/abs", "",
+                                                            std::string("a\0b", 3)}) {
         SCOPED_TRACE(name);
         EXPECT_THROW(KeyValueStore::open(paths(), name), std::invalid_argument);
     }
@@ -154,7 +160,8 @@ TEST_F(StorageTest, PathsLiveUnderTheDataDirAndCannotEscape) {
     EXPECT_EQ(p.root(StoragePaths::Dir::Documents), dataDir / "documents");
     EXPECT_EQ(p.root(StoragePaths::Dir::Home), dataDir / "home");
     EXPECT_TRUE(fs::is_directory(dataDir / "home"));
-    EXPECT_EQ(p.resolve(StoragePaths::Dir::Documents, "pics/./room.jpg"), dataDir / "documents" / "pics" / "room.jpg");
+    EXPECT_EQ(p.resolve(StoragePaths::Dir::Documents, "pics/./room.jpg"),
+              dataDir / "documents" / "pics" / "room.jpg");
     EXPECT_EQ(p.resolve(StoragePaths::Dir::App, "a/../b"), dataDir / "app" / "b");
 
     for (const char* bad : {"/etc/passwd", "..", "../home/x", "a/../../x", ""}) {
@@ -166,7 +173,7 @@ TEST_F(StorageTest, PathsLiveUnderTheDataDirAndCannotEscape) {
 TEST_F(StorageTest, LengthPrefixedRoundTripIsBigEndian) {
     const fs::path file = paths().resolve(StoragePaths::Dir::Documents, "note.bin");
     for (const std::string& text : {std::string(), std::string("Grüße"), std::string(300, 'x'),
-                                   std::string(LengthPrefixedFile::maxBytes, 'z')}) {
+                                    std::string(LengthPrefixedFile::maxBytes, 'z')}) {
         SCOPED_TRACE(text.size());
         ASSERT_TRUE(LengthPrefixedFile::write(file, text));
         const std::string raw = readRaw(file);
@@ -180,16 +187,25 @@ TEST_F(StorageTest, LengthPrefixedRoundTripIsBigEndian) {
 TEST_F(StorageTest, LengthPrefixedTooLongThrowsAndKeepsFile) {
     const fs::path file = paths().resolve(StoragePaths::Dir::Documents, "note.bin");
     ASSERT_TRUE(LengthPrefixedFile::write(file, "keep"));
-    EXPECT_THROW(LengthPrefixedFile::write(file, std::string(LengthPrefixedFile::maxBytes + 1, 'z')),
-                 std::length_error);
+    EXPECT_THROW(
+        LengthPrefixedFile::write(file, std::string(LengthPrefixedFile::maxBytes + 1, 'z')),
+        std::length_error);
     EXPECT_EQ(LengthPrefixedFile::read(file), "keep");
 }
 
 TEST_F(StorageTest, LengthPrefixedMismatchOrMissingReadsNothing) {
     const fs::path file = paths().resolve(StoragePaths::Dir::Documents, "note.bin");
     EXPECT_EQ(LengthPrefixedFile::read(file), std::nullopt);
-    for (const std::string& raw : {std::string("\x00\x05" "abc", 5), std::string("\x00\x02" "abc", 5),
-                                  std::string("\x03\x00" "abc", 5), std::string("\x00", 1), std::string()}) {
+    for (const std::string& raw : {std::string("\x00\x05"
+                                               "abc",
+                                               5),
+                                   std::string("\x00\x02"
+                                               "abc",
+                                               5),
+                                   std::string("\x03\x00"
+                                               "abc",
+                                               5),
+                                   std::string("\x00", 1), std::string()}) {
         SCOPED_TRACE(raw.size());
         writeRaw(file, raw);
         EXPECT_EQ(LengthPrefixedFile::read(file), std::nullopt);

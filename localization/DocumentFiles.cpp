@@ -1,0 +1,50 @@
+#include "localization/DocumentFiles.h"
+
+#include <unicode/utf8.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace loc {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+void appendCodePoint(std::string& out, UChar32 c) {
+    char buf[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(buf, length, c);
+    out.append(buf, static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+std::string decodeDocument(std::string_view bytes) {
+    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+    std::string text;
+    text.reserve(bytes.size());
+    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+    const auto length = static_cast<int32_t>(bytes.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT_OR_FFFD(s, i, length, c);
+        appendCodePoint(text, c);
+    }
+    return text;
+}
+
+std::filesystem::path documentsFolder() {
+    return std::filesystem::path(NEST_SOURCE_DIR) / "localization" / "documents";
+}
+
+std::string readDocument(const std::filesystem::path& file) {
+    const std::filesystem::path path = file.is_absolute() ? file : documentsFolder() / file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read translation document " + path.string());
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw std::runtime_error("cannot read translation document " + path.string());
+    return decodeDocument(bytes);
+}
+
+}  // namespace loc

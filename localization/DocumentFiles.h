@@ -1,0 +1,20 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace loc {
+
+// Decodes the bytes of a translation document as UTF-8 text: a leading byte-order mark is
+// dropped and every malformed sequence becomes U+FFFD, so the text is always valid UTF-8.
+std::string decodeDocument(std::string_view bytes);
+
+// The folder that holds the documents, <source root>/localization/documents.
+std::filesystem::path documentsFolder();
+
+// Reads and decodes one document file. A relative path names a file of documentsFolder(),
+// e.g. "TranslateClass_EN.txt". Throws std::runtime_error when the file cannot be read:
+// the documents ship with the game, so a missing one is a broken installation.
+std::string readDocument(const std::filesystem::path& file);
+
+}  // namespace loc

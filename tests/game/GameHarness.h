@@ -1,0 +1,62 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/ScenarioRunner.h"
+#include "game/GameRoot.h"
+#include "runtime/backend/headless/HeadlessDriver.h"
+#include "runtime/backend/headless/RecordingSound.h"
+#include "runtime/display/Stage.h"
+
+// The whole game, headless, on a fresh data directory; scenario lines drive it.
+class GameHarness {
+public:
+    explicit GameHarness(game::Components components = {}, const std::string& name = "game") {
+        app::Options o;
+        o.headless = true;
+        o.dataDir = std::filesystem::temp_directory_path() / ("nestorine-test-" + name + std::to_string(::getpid()));
+        o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
+        o.freshData = true;
+        app_ = std::make_unique<app::GameApp>(o, true, std::move(components));
+        app_->start();
+        driver_ = std::make_unique<rt::HeadlessDriver>(app_->stage(), app_->loop());
+        runner_ = std::make_unique<app::ScenarioRunner>(*app_, *driver_, out_);
+    }
+
+    // Runs scenario lines separated by newlines; throws on the first failing one.
+    void run(const std::string& lines) {
+        std::istringstream in(lines);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.find_first_not_of(" \t") != std::string::npos) runner_->run(line.substr(line.find_first_not_of(" \t")));
+    }
+    // From start-up to the title screen with its set-up done.
+    void toTitle() { run("tick 150\ntick 2"); }
+    void toRoomChoice() {
+        toTitle();
+        run("click root.play_btn\ntick");
+    }
+
+    game::GameRoot& root() { return *app_->root(); }
+    rt::RecordingSound& sound() { return *app_->recordingSound(); }
+    int playing(const std::string& name) {
+        int n = 0;
+        for (const auto& p : sound().playbacks()) n += (p->sound == name && p->playing());
+        return n;
+    }
+    int started(const std::string& name) {
+        int n = 0;
+        for (const auto& p : sound().playbacks()) n += p->sound == name;
+        return n;
+    }
+    app::GameApp& app() { return *app_; }
+
+private:
+    std::ostringstream out_;
+    std::unique_ptr<app::GameApp> app_;
+    std::unique_ptr<rt::HeadlessDriver> driver_;
+    std::unique_ptr<app::ScenarioRunner> runner_;
+};
