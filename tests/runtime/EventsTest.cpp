@@ -76,24 +76,37 @@ TEST(EventsTest, RemovalFindsTheListenerByIdentity) {
     EventDispatcher d;
     d.addEventListener(kPing, rt::listener(&h, &Handler::onEvent));
     d.addEventListener(kPing, rt::listener(&h, &Handler::onOther));
-    d.addEventListener(kPing, logging(log, &h, "tagged"));
+    const rt::Listener tagged = logging(log, &h, "tagged");
+    d.addEventListener(kPing, tagged);
 
     // Keys that only look alike remove nothing.
     d.removeEventListener(kPing, &other, &Handler::onEvent);
     d.removeEventListener("pong", &h, &Handler::onEvent);
-    d.removeEventListener(kPing, rt::keyOf(&other, "tagged"));
+    d.removeEventListener(kPing, logging(log, &other, "tagged").key);
     d.dispatchEvent(kPing);
     EXPECT_EQ(log, (std::vector<std::string>{"h", "h:other", "tagged"}));
 
     log.clear();
     d.removeEventListener(kPing, &h, &Handler::onEvent);
-    d.removeEventListener(kPing, rt::keyOf(&h, "tagged"));
+    d.removeEventListener(kPing, logging(log, &h, "tagged").key);  // a fresh closure, same identity
     EXPECT_FALSE(d.hasListener(kPing, &h, &Handler::onEvent));
     EXPECT_TRUE(d.hasListener(kPing, &h, &Handler::onOther));
     d.dispatchEvent(kPing);
     EXPECT_EQ(log, (std::vector<std::string>{"h:other"}));
 
     d.removeEventListener(kPing, &h, &Handler::onOther);
+    EXPECT_FALSE(d.hasEventListener(kPing));
+}
+
+// keyOf(owner, tag) is how code names a tagged closure it registered earlier.
+TEST(EventsTest, KeyOfTagMatchesTheTaggedListener) {
+    Handler h{"h", nullptr};
+    EXPECT_EQ(rt::keyOf(&h, "tagged"), rt::listener(&h, "tagged", [](Event&) {}).key);
+
+    EventDispatcher d;
+    d.addEventListener(kPing, rt::listener(&h, "tagged", [](Event&) {}));
+    EXPECT_TRUE(d.hasListener(kPing, rt::keyOf(&h, "tagged")));
+    d.removeEventListener(kPing, rt::keyOf(&h, "tagged"));
     EXPECT_FALSE(d.hasEventListener(kPing));
 }
 
@@ -104,12 +117,13 @@ TEST(EventsTest, DistinctLongTagsAreDistinctListeners) {
     int owner = 0;
     EventDispatcher d;
     d.addEventListener(kPing, logging(log, &owner, "thumbnailClicked_1"));
-    d.addEventListener(kPing, logging(log, &owner, "thumbnailClicked_2"));
+    const rt::Listener second = logging(log, &owner, "thumbnailClicked_2");
+    d.addEventListener(kPing, second);
     d.dispatchEvent(kPing);
     EXPECT_EQ(log, (std::vector<std::string>{"thumbnailClicked_1", "thumbnailClicked_2"}));
 
     log.clear();
-    d.removeEventListener(kPing, rt::keyOf(&owner, "thumbnailClicked_2"));
+    d.removeEventListener(kPing, second.key);
     d.dispatchEvent(kPing);
     EXPECT_EQ(log, (std::vector<std::string>{"thumbnailClicked_1"}));
 }
@@ -117,16 +131,17 @@ TEST(EventsTest, DistinctLongTagsAreDistinctListeners) {
 TEST(EventsTest, OneShotRunsOnceEvenWhenItRedispatches) {
     EventDispatcher d;
     int owner = 0, runs = 0, plain = 0;
-    d.addOneShotListener(kPing, rt::listener(&owner, "once", [&](Event&) {
+    const rt::Listener once = rt::listener(&owner, "once", [&](Event&) {
         ++runs;
         d.dispatchEvent(kPing);  // nested dispatch must not find it again
-    }));
+    });
+    d.addOneShotListener(kPing, once);
     d.addEventListener(kPing, rt::listener(&owner, "plain", [&](Event&) { ++plain; }));
 
     d.dispatchEvent(kPing);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(plain, 2);  // nested and outer dispatch
-    EXPECT_FALSE(d.hasListener(kPing, rt::keyOf(&owner, "once")));
+    EXPECT_FALSE(d.hasListener(kPing, once.key));
 
     d.dispatchEvent(kPing);
     EXPECT_EQ(runs, 1);
@@ -137,15 +152,17 @@ TEST(EventsTest, ChangesDuringDispatchTakeEffectSafely) {
     EventDispatcher d;
     std::vector<std::string> log;
     int owner = 0;
+    const rt::Listener doomed = logging(log, &owner, "doomed");
+    const rt::ListenerKey firstKey = logging(log, &owner, "first").key;
     d.addEventListener(kPing, rt::listener(&owner, "first", [&](Event&) {
         log.push_back("first");
         if (log.size() == 1) {
             d.addEventListener(kPing, logging(log, &owner, "added"), 100);  // would sort first
-            d.removeEventListener(kPing, rt::keyOf(&owner, "doomed"));
-            d.removeEventListener(kPing, rt::keyOf(&owner, "first"));  // itself
+            d.removeEventListener(kPing, doomed.key);
+            d.removeEventListener(kPing, firstKey);  // itself
         }
     }));
-    d.addEventListener(kPing, logging(log, &owner, "doomed"));
+    d.addEventListener(kPing, doomed);
     d.addEventListener(kPing, logging(log, &owner, "last"));
 
     d.dispatchEvent(kPing);
@@ -161,16 +178,17 @@ TEST(EventsTest, RemovalInsideNestedDispatchHoldsForTheOuterOne) {
     std::vector<std::string> log;
     int owner = 0;
     bool nested = false;
+    const rt::Listener victim = logging(log, &owner, "victim");
     d.addEventListener(kPing, rt::listener(&owner, "outer", [&](Event&) {
         log.push_back("outer");
         if (nested) return;
         nested = true;
         d.addEventListener("inner", rt::listener(&owner, "remover", [&](Event&) {
-            d.removeEventListener(kPing, rt::keyOf(&owner, "victim"));
+            d.removeEventListener(kPing, victim.key);
         }));
         d.dispatchEvent("inner");
     }));
-    d.addEventListener(kPing, logging(log, &owner, "victim"));
+    d.addEventListener(kPing, victim);
 
     d.dispatchEvent(kPing);
     EXPECT_EQ(log, (std::vector<std::string>{"outer"}));

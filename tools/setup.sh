@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian 12 machine:
+#   tools/setup.sh run    install what is missing, build, start the game in a window
+#   tools/setup.sh test   install what is missing, build, run every test
+#   tools/setup.sh asan   the tests again under AddressSanitizer and UBSan
+#   tools/setup.sh bench  build and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode=${1:-run}
+shift || true
+jobs=$(nproc 2>/dev/null || echo 2)
+
+bash tools/install-deps.sh
+
+build() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+}
+
+case "$mode" in
+  run)
+    build release
+    exec ./build/release/nestorine "$@"
+    ;;
+  test)
+    build ci
+    ctest --preset ci
+    ;;
+  asan)
+    build asan
+    ctest --preset asan
+    ;;
+  bench)
+    build release
+    for b in build/release/bench/*_bench; do "$b" "$@"; done
+    ;;
+  *)
+    echo "usage: tools/setup.sh run|test|asan|bench" >&2
+    exit 2
+    ;;
+esac
