@@ -305,6 +305,10 @@ void GameRoot::frame5() {
 }
 
 void GameRoot::init2() {
+    // click_mc1 suggests another room: a frame from the chosen room's range, never its own.
+    static constexpr int kSuggestion[8][2] = {{2, 6}, {3, 6}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}};
+    const auto& range = kSuggestion[std::clamp(personSelectFlag, 1, 8) - 1];
+    need<rt::Clip>("click_mc1")->gotoAndStop(randRange(range[0], range[1]));
     for (int i = 1; i <= 3; ++i) {
         auto c = need<rt::Clip>("click_mc" + std::to_string(i));
         c->setMouseChildren(false);

@@ -129,6 +129,7 @@ void registerRoomChoice(rt::Library& lib) {
 }
 
 void registerShowScreen(rt::Library& lib) {
+    for (const char* cls : {"ClickStar", "ClickRoomSuggestion"}) lib.registerFrameScript(cls, 1, [](Clip& c) { c.stop(); });
     lib.registerFrameScript("元件462_1038", 1, [](Clip& c) {
         GameRoot& root = rootOf(c);
         c.need("replay_btn")->addEventListener(rt::events::MOUSE_DOWN, rt::listener(&root, &GameRoot::replayGame));

@@ -57,7 +57,7 @@ def room_choice_curtain():
             keys=[{"f": 2, "x": W, "ease": "inout"}, {"f": 17, "x": W + 700}]),
         art("wipe_star", x=640, y=384, frames=[18, 29], scale=0.6, rotation=0,
             keys=[{"f": 18, "scale": 0.6, "rotation": 0, "alpha": 1, "ease": "out"},
-                  {"f": 29, "scale": 9, "rotation": 120, "alpha": 0}]),
+                  {"f": 29, "scale": 6, "rotation": 90, "alpha": 0}]),
     ]}
 
 
@@ -103,7 +103,7 @@ def root():
         clip("EL_58470_3228_11", name="more_btn", x=140, y=700, frames=4),
         marker("detectMcA", 4),
         # 5 show screen
-        clip("ClickStar", name="click_mc1", x=150, y=140, frames=5),
+        clip("ClickRoomSuggestion", name="click_mc1", x=170, y=150, frames=5),
         clip("ClickStar", name="click_mc2", x=1130, y=140, frames=5),
         clip("ClickStar", name="click_mc3", x=1130, y=520, frames=5),
         clip("元件462_1038", name="btn_mc", x=640, y=690, frames=5),
@@ -143,6 +143,9 @@ def symbols():
         "RoomPicture": {"children": [clip(f"RoomView{k}", name=f"person_mc{k}", visible=(k == 1))
                                      for k in range(1, 9)]},
         "ClickStar": click_star(),
+        # frame k shows room k's card: the show screen suggests another room
+        "ClickRoomSuggestion": {"frames": 7, "children": [
+            art(f"room_thumb_{k}", frames=k, scale=0.75, rotation=-6) for k in range(1, 8)]},
         "元件462_1038": {"children": [
             art("show_bar"),
             clip("replay_1039", name="replay_btn", x=-170, y=0),

@@ -20,12 +20,14 @@ public:
     void addOneShotListener(const std::string& type, Listener l, int priority = 0);
     void removeEventListener(const std::string& type, const ListenerKey& key);
     template <class T, class M>
+        requires std::is_member_pointer_v<M>
     void removeEventListener(const std::string& type, T* obj, M member) {
         removeEventListener(type, keyOf(obj, member));
     }
     bool hasEventListener(const std::string& type) const;
     bool hasListener(const std::string& type, const ListenerKey& key) const;
     template <class T, class M>
+        requires std::is_member_pointer_v<M>
     bool hasListener(const std::string& type, T* obj, M member) const {
         return hasListener(type, keyOf(obj, member));
     }

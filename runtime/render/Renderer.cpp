@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::size_t kCacheBudget = 96u << 20;
 constexpr std::uint64_t kKeepFrames = 90;
+constexpr double kMaxRaster = 4096;
 
 void setMatrix(cairo_t* cr, const Matrix& m) {
     cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
@@ -125,6 +126,7 @@ Renderer::Raster& Renderer::store(const Key& key, Raster r) {
 }
 
 void Renderer::evict() {
+    std::erase_if(seen_, [&](const auto& e) { return frame_ - e.second.frame > kKeepFrames; });
     for (auto it = cache_.begin(); it != cache_.end();) {
         const bool stale = frame_ - it->second.lastUsed > kKeepFrames;
         if (stale || (cacheBytes_ > kCacheBudget && it->second.lastUsed < frame_)) {
@@ -188,17 +190,42 @@ void Renderer::paintGraphic(cairo_t* cr, const Graphic& g, const Matrix& m, doub
         return;
     }
     const Key key = keyOf(g.drawing().get(), m, 0);
+    Seen& seen = seen_[&g];
+    const bool scaling = seen.frame + 1 == frame_ && seen.key != key;
+    seen = {key, frame_};
     Raster* r = find(key, 0);
-    if (!r) {
-        const Rect box = deviceBox(g.drawing()->bounds(), m, 1);
-        if (box.w > 8192 || box.h > 8192) return;
-        Raster nr;
-        nr.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.w), static_cast<int>(box.h));
-        nr.ox = box.x, nr.oy = box.y;
-        rasteriseDrawing(*g.drawing(), m, box, nr.surface);
-        r = &store(key, nr);
-    }
-    blit(cr, *r, m, alpha);
+    if (r) return blit(cr, *r, m, alpha);
+    const Rect box = deviceBox(g.drawing()->bounds(), m, 1);
+    if (scaling || box.w > kMaxRaster || box.h > kMaxRaster) return paintScaling(cr, *g.drawing(), m, alpha);
+    blit(cr, rasterise(key, *g.drawing(), m), m, alpha);
+}
+
+Renderer::Raster& Renderer::rasterise(const Key& key, const Drawing& d, const Matrix& m) {
+    const Rect box = deviceBox(d.bounds(), m, 1);
+    Raster nr;
+    nr.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.w), static_cast<int>(box.h));
+    nr.ox = box.x, nr.oy = box.y;
+    rasteriseDrawing(d, m, box, nr.surface);
+    return store(key, nr);
+}
+
+void Renderer::paintScaling(cairo_t* cr, const Drawing& d, const Matrix& m, double alpha) {
+    // A drawing whose scale changes every frame is rasterised once per power of two of its
+    // scale and drawn from there with filtering, instead of once per frame.
+    const double scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+    const double largest = std::max({d.bounds().w, d.bounds().h, 1.0});
+    const double level =
+        std::min(std::exp2(std::ceil(std::log2(std::max(scale, 1.0 / 64)))), (kMaxRaster - 4) / largest);
+    const bool mirrored = m.a * m.d - m.b * m.c < 0;
+    const Matrix base{mirrored ? -level : level, 0, 0, level, 0, 0};
+    const Key key = keyOf(&d, base, 0);
+    Raster* r = find(key, 0);
+    if (!r) r = &rasterise(key, d, base);
+    setMatrix(cr, m * base.inverted());
+    cairo_set_source_surface(cr, r->surface, r->ox, r->oy);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    if (alpha >= 0.999) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, alpha);
 }
 
 void Renderer::paintText(cairo_t* cr, const TextField& t, const Matrix& m, double alpha) {

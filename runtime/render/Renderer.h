@@ -18,6 +18,7 @@ class DisplayObject;
 class Graphic;
 class TextField;
 class Container;
+class Drawing;
 class Stage;
 
 // Paints the display tree into an ARGB32 surface. Drawings and texts are rasterised
@@ -61,6 +62,8 @@ private:
 
     void paintNode(cairo_t* cr, const DisplayObject& node, const Matrix& parent, double alpha, bool filters);
     void paintGraphic(cairo_t* cr, const Graphic& g, const Matrix& m, double alpha);
+    Raster& rasterise(const Key& key, const Drawing& d, const Matrix& m);
+    void paintScaling(cairo_t* cr, const Drawing& d, const Matrix& m, double alpha);
     void paintText(cairo_t* cr, const TextField& t, const Matrix& m, double alpha);
     void paintGlow(cairo_t* cr, const Container& c, const Matrix& m, double alpha, const GlowFilter& f);
     void blit(cairo_t* cr, const Raster& r, const Matrix& m, double alpha);
@@ -75,6 +78,12 @@ private:
     std::uint64_t lastRevision_ = 0;
     std::uint64_t frame_ = 0;
     std::map<Key, Raster> cache_;
+    // The scale each drawing node was last painted at, to tell animated scales apart.
+    struct Seen {
+        Key key{};
+        std::uint64_t frame = 0;
+    };
+    std::map<const void*, Seen> seen_;
     std::size_t cacheBytes_ = 0;
     std::size_t rasterised_ = 0, framesPainted_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "runtime/storage/LengthPrefixedFile.h"
 
+#include <cstring>
+
 #include <stdexcept>
 
 #include "runtime/storage/AtomicFile.h"
@@ -10,11 +12,10 @@ std::vector<std::uint8_t> LengthPrefixedFile::encode(std::string_view text) {
     if (text.size() > maxBytes)
         throw std::length_error("length-prefixed text is " + std::to_string(text.size()) +
                                 " bytes, at most 65535 fit");
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() + 2);
-    bytes.push_back(static_cast<std::uint8_t>(text.size() >> 8));
-    bytes.push_back(static_cast<std::uint8_t>(text.size() & 0xFF));
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    std::vector<std::uint8_t> bytes(text.size() + 2);
+    bytes[0] = static_cast<std::uint8_t>(text.size() >> 8);
+    bytes[1] = static_cast<std::uint8_t>(text.size() & 0xFF);
+    if (!text.empty()) std::memcpy(bytes.data() + 2, text.data(), text.size());
     return bytes;
 }
 

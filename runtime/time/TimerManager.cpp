@@ -5,6 +5,11 @@
 #include "runtime/time/Clock.h"
 
 namespace rt {
+namespace {
+// Frame times are sums of thirds of milliseconds; compare with a tolerance so a timer
+// ends on the same frame whatever frame it started on.
+constexpr double kEpsilonMs = 1e-6;
+}  // namespace
 
 TimerId TimerManager::setTimeout(double delayMs, std::function<void()> fn) {
     return add(delayMs, false, std::move(fn));
@@ -35,13 +40,13 @@ void TimerManager::runDue(double nowMs) {
     const TimerId last = timers_.back().id;
     std::vector<TimerId> due;
     for (const Entry& e : timers_)
-        if (e.id <= last && e.dueMs <= nowMs) due.push_back(e.id);
+        if (e.id <= last && e.dueMs <= nowMs + kEpsilonMs) due.push_back(e.id);
     for (TimerId id : due) {
         auto it = std::find_if(timers_.begin(), timers_.end(), [id](const Entry& e) { return e.id == id; });
         if (it == timers_.end()) continue;  // cleared by an earlier callback
         std::function<void()> fn = it->fn;
         if (it->periodMs > 0) {
-            while (it->dueMs <= nowMs) it->dueMs += it->periodMs;
+            while (it->dueMs <= nowMs + kEpsilonMs) it->dueMs += it->periodMs;
         } else {
             timers_.erase(it);
         }

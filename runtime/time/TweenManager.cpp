@@ -42,17 +42,21 @@ void TweenManager::update(double nowMs) {
             tweens_.erase(it);
             continue;
         }
+        constexpr double kEpsilonMs = 1e-6;  // frame times are sums of thirds of milliseconds
         const double elapsed = nowMs - it->startMs - it->spec.delayMs;
-        if (elapsed < 0) continue;
+        if (elapsed < -kEpsilonMs) continue;
         const double d = it->spec.durationMs;
-        const double t = d <= 0 ? 1.0 : std::min(1.0, elapsed / d);
-        const TweenSpec& s = it->spec;
-        s.apply(s.from + (s.to - s.from) * applyEase(s.ease, t));
-        if (t >= 1) {
-            auto done = std::move(it->spec.onComplete);
-            tweens_.erase(it);
-            if (done) done();
-        }
+        const double t = (d <= 0 || elapsed >= d - kEpsilonMs) ? 1.0 : std::max(0.0, elapsed / d);
+        // Copies: apply may start or kill tweens and move the list.
+        const auto apply = it->spec.apply;
+        const double value = it->spec.from + (it->spec.to - it->spec.from) * applyEase(it->spec.ease, t);
+        apply(value);
+        if (t < 1) continue;
+        it = std::find_if(tweens_.begin(), tweens_.end(), [id](const Running& r) { return r.id == id; });
+        if (it == tweens_.end()) continue;
+        auto done = std::move(it->spec.onComplete);
+        tweens_.erase(it);
+        if (done) done();
     }
 }
 

@@ -30,7 +30,8 @@ TEST(EventsTest, HigherPriorityFirstThenRegistrationOrder) {
     EventDispatcher d;
     std::vector<std::string> log;
     int owner = 0;
-    const std::pair<const char*, int> regs[] = {{"a", 0}, {"b", 5}, {"c", 0}, {"d", 5}, {"e", -3}, {"f", 10}};
+    const std::pair<const char*, int> regs[] = {{"a", 0}, {"b", 5},  {"c", 0},
+                                                {"d", 5}, {"e", -3}, {"f", 10}};
     for (const auto& [tag, prio] : regs) d.addEventListener(kPing, logging(log, &owner, tag), prio);
 
     d.dispatchEvent(kPing);
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(IdentityCase{"same member twice", 0, true, true, {"h1"}},
                       IdentityCase{"same member, higher priority", 9, true, true, {"h1"}},
                       IdentityCase{"same member, other object", 0, false, true, {"h1", "h2"}},
-                      IdentityCase{"other member, same object", 0, true, false, {"h1", "h1:other"}}));
+                      IdentityCase{
+                          "other member, same object", 0, true, false, {"h1", "h1:other"}}));
 
 TEST(EventsTest, RemovalFindsTheListenerByIdentity) {
     std::vector<std::string> log;
@@ -155,13 +157,14 @@ TEST(EventsTest, ChangesDuringDispatchTakeEffectSafely) {
     const rt::Listener doomed = logging(log, &owner, "doomed");
     const rt::ListenerKey firstKey = logging(log, &owner, "first").key;
     d.addEventListener(kPing, rt::listener(&owner, "first", [&](Event&) {
-        log.push_back("first");
-        if (log.size() == 1) {
-            d.addEventListener(kPing, logging(log, &owner, "added"), 100);  // would sort first
-            d.removeEventListener(kPing, doomed.key);
-            d.removeEventListener(kPing, firstKey);  // itself
-        }
-    }));
+                           log.push_back("first");
+                           if (log.size() == 1) {
+                               d.addEventListener(kPing, logging(log, &owner, "added"),
+                                                  100);  // would sort first
+                               d.removeEventListener(kPing, doomed.key);
+                               d.removeEventListener(kPing, firstKey);  // itself
+                           }
+                       }));
     d.addEventListener(kPing, doomed);
     d.addEventListener(kPing, logging(log, &owner, "last"));
 
@@ -180,14 +183,14 @@ TEST(EventsTest, RemovalInsideNestedDispatchHoldsForTheOuterOne) {
     bool nested = false;
     const rt::Listener victim = logging(log, &owner, "victim");
     d.addEventListener(kPing, rt::listener(&owner, "outer", [&](Event&) {
-        log.push_back("outer");
-        if (nested) return;
-        nested = true;
-        d.addEventListener("inner", rt::listener(&owner, "remover", [&](Event&) {
-            d.removeEventListener(kPing, victim.key);
-        }));
-        d.dispatchEvent("inner");
-    }));
+                           log.push_back("outer");
+                           if (nested) return;
+                           nested = true;
+                           d.addEventListener("inner", rt::listener(&owner, "remover", [&](Event&) {
+                                                  d.removeEventListener(kPing, victim.key);
+                                              }));
+                           d.dispatchEvent("inner");
+                       }));
     d.addEventListener(kPing, victim);
 
     d.dispatchEvent(kPing);
@@ -196,7 +199,7 @@ TEST(EventsTest, RemovalInsideNestedDispatchHoldsForTheOuterOne) {
 
 // Bubbling through a display chain: inner -> middle -> outer, all on the stage.
 class PropagationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         outer = rt_test::box("outer", 100, 100, 300, 300);
         middle = std::make_shared<rt::Container>();
@@ -208,10 +211,11 @@ protected:
         for (auto* n : {inner.get(), middle.get(), outer.get()}) {
             for (const char* tag : {"a", "b"}) {
                 const std::string label = n->name() + "." + tag;
-                n->addEventListener(rt::events::CLICK, rt::listener(n, tag, [this, label](Event& e) {
-                    log.push_back(label);
-                    if (label == stopAt) stop(e);
-                }));
+                n->addEventListener(rt::events::CLICK,
+                                    rt::listener(n, tag, [this, label](Event& e) {
+                                        log.push_back(label);
+                                        if (label == stopAt) stop(e);
+                                    }));
             }
         }
     }
@@ -229,16 +233,18 @@ protected:
 
 TEST_F(PropagationTest, ClickBubblesFromTargetToStageWithCurrentTarget) {
     std::vector<std::pair<std::string, std::string>> seen;
-    world.stage->addEventListener(rt::events::CLICK, rt::listener(this, "stage", [&](Event& e) {
-        auto* t = dynamic_cast<rt::DisplayObject*>(e.target());
-        ASSERT_NE(t, nullptr);
-        seen.emplace_back(t->name(), e.currentTarget() == world.stage.get() ? "stage" : "?");
-        auto* me = dynamic_cast<rt::MouseEvent*>(&e);
-        ASSERT_NE(me, nullptr);
-        EXPECT_EQ(me->stageX, 120);
-    }));
+    world.stage->addEventListener(
+        rt::events::CLICK, rt::listener(this, "stage", [&](Event& e) {
+            auto* t = dynamic_cast<rt::DisplayObject*>(e.target());
+            ASSERT_NE(t, nullptr);
+            seen.emplace_back(t->name(), e.currentTarget() == world.stage.get() ? "stage" : "?");
+            auto* me = dynamic_cast<rt::MouseEvent*>(&e);
+            ASSERT_NE(me, nullptr);
+            EXPECT_EQ(me->stageX, 120);
+        }));
     click();
-    EXPECT_EQ(log, (std::vector<std::string>{"inner.a", "inner.b", "middle.a", "middle.b", "outer.a", "outer.b"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"inner.a", "inner.b", "middle.a", "middle.b",
+                                             "outer.a", "outer.b"}));
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{{"inner", "stage"}}));
 }
 

@@ -37,13 +37,15 @@ struct RuntimeWorld {
     std::filesystem::path dir = freshDir();
     rt::Loop loop{30};
     rt::Library library{dir / "assets"};
-    rt::RecordingSound sound{loop.clock(), [this](const std::string& n) { return library.soundPath(n); }};
+    rt::RecordingSound sound{loop.clock(),
+                             [this](const std::string& n) { return library.soundPath(n); }};
     rt::AppEvents app;
     rt::RecordingLinkOpener links;
     rt::StoragePaths paths{dir / "data"};
     rt::Settings settings;
     rt::ExtensionRegistry extensions;
-    rt::Platform platform{loop, library, sound, app, links, paths, settings, extensions, rt::DeviceInfo{}};
+    rt::Platform platform{loop,     library,    sound,           app, links, paths,
+                          settings, extensions, rt::DeviceInfo{}};
     std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>(800, 600, platform);
     long frame = 0;
 
@@ -60,7 +62,8 @@ struct RuntimeWorld {
 };
 
 // An interactive box: a container whose filled rectangle is what the pointer hits.
-inline std::shared_ptr<rt::Container> box(const std::string& name, double x, double y, double w, double h) {
+inline std::shared_ptr<rt::Container> box(const std::string& name, double x, double y, double w,
+                                          double h) {
     auto c = std::make_shared<rt::Container>();
     c->setName(name);
     c->setPosition(x, y);

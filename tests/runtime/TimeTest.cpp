@@ -9,10 +9,12 @@
 namespace {
 
 // Loop time of headless frame n at 30 fps, computed the way the headless driver does.
-double frameTime(long n) { return n * 1000.0 / 30; }
+double frameTime(long n) {
+    return n * 1000.0 / 30;
+}
 
 class TimeTest : public ::testing::Test {
-protected:
+  protected:
     void runTo(long n) {
         while (frame < n) loop.runDue(frameTime(++frame));
     }
@@ -31,7 +33,8 @@ TEST_P(IntervalStart, FiresOnTheTickThatReachesEachPeriod) {
     loop.timers().setInterval(1000, [&] { fired.push_back(frame); });
     runTo(start + 100);
     // 1000 ms is exactly 30 frames after the frame the interval was set on.
-    EXPECT_EQ(fired, (std::vector<long>{start + 30, start + 60, start + 90})) << "set at frame " << start;
+    EXPECT_EQ(fired, (std::vector<long>{start + 30, start + 60, start + 90}))
+        << "set at frame " << start;
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeTest, IntervalStart, ::testing::Values(0L, 1L, 16L, 19L));
@@ -105,14 +108,15 @@ TEST_P(EaseCurve, MatchesHandComputedValues) {
 // Exponential: 1 - 2^(-10t).
 INSTANTIATE_TEST_SUITE_P(
     TimeTest, EaseCurve,
-    ::testing::Values(EaseCase{rt::Ease::ElasticOut, 0.0, 0.0}, EaseCase{rt::Ease::ElasticOut, 0.1, 1.25},
-                      EaseCase{rt::Ease::ElasticOut, 0.25, 1 - 0.0883883476483184},
-                      EaseCase{rt::Ease::ElasticOut, 0.5, 1.015625},
-                      EaseCase{rt::Ease::ElasticOut, 0.9, 0.998046875}, EaseCase{rt::Ease::ElasticOut, 1.0, 1.0},
-                      EaseCase{rt::Ease::ExpoOut, 0.0, 0.0}, EaseCase{rt::Ease::ExpoOut, 0.1, 0.5},
-                      EaseCase{rt::Ease::ExpoOut, 0.25, 1 - 0.1767766952966369},
-                      EaseCase{rt::Ease::ExpoOut, 0.5, 0.96875}, EaseCase{rt::Ease::ExpoOut, 0.9, 0.998046875},
-                      EaseCase{rt::Ease::Linear, 0.3, 0.3}));
+    ::testing::Values(
+        EaseCase{rt::Ease::ElasticOut, 0.0, 0.0}, EaseCase{rt::Ease::ElasticOut, 0.1, 1.25},
+        EaseCase{rt::Ease::ElasticOut, 0.25, 1 - 0.0883883476483184},
+        EaseCase{rt::Ease::ElasticOut, 0.5, 1.015625},
+        EaseCase{rt::Ease::ElasticOut, 0.9, 0.998046875}, EaseCase{rt::Ease::ElasticOut, 1.0, 1.0},
+        EaseCase{rt::Ease::ExpoOut, 0.0, 0.0}, EaseCase{rt::Ease::ExpoOut, 0.1, 0.5},
+        EaseCase{rt::Ease::ExpoOut, 0.25, 1 - 0.1767766952966369},
+        EaseCase{rt::Ease::ExpoOut, 0.5, 0.96875}, EaseCase{rt::Ease::ExpoOut, 0.9, 0.998046875},
+        EaseCase{rt::Ease::Linear, 0.3, 0.3}));
 
 TEST(EasingTest, ExpoOutEndsExactlyAtOne) {
     EXPECT_EQ(rt::easeExpoOut(1.0), 1.0);  // the formula alone leaves 2^-10 short
@@ -126,8 +130,9 @@ struct Target {
 };
 
 class TweenTest : public TimeTest {
-protected:
-    rt::TweenSpec spec(double from, double to, double durationMs, rt::Ease ease = rt::Ease::Linear) {
+  protected:
+    rt::TweenSpec spec(double from, double to, double durationMs,
+                       rt::Ease ease = rt::Ease::Linear) {
         rt::TweenSpec s;
         s.target = target;
         s.property = 1;

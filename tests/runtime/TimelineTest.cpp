@@ -29,7 +29,7 @@ Placement rectPlacement(const char* name, int from, int to) {
 //   kid   frames 1..3, a "Kid" clip with its own two frames
 //   mover frames 1..5, x keyed 0 at frame 1 to 100 at frame 5, y fixed at 7
 class TimelineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt::Symbol kid{"Kid", 2, {}, {rectPlacement("dot", 1, 2)}};
         world.library.addSymbol(kid);
@@ -98,7 +98,9 @@ TEST_F(TimelineTest, ChildKeepsItsInstanceWhileOnTheTimelineAndIsNewAfterLeaving
 
 TEST_F(TimelineTest, LaterPlacementsStackAboveEarlierOnes) {
     // a 1..3, b 2..3, c 1..3, d 3..3: b must slot in between a and c when it appears.
-    world.library.addSymbol(rt::Symbol{"Stack", 3, {},
+    world.library.addSymbol(rt::Symbol{"Stack",
+                                       3,
+                                       {},
                                        {rectPlacement("a", 1, 3), rectPlacement("b", 2, 3),
                                         rectPlacement("c", 1, 3), rectPlacement("d", 3, 3)}});
     auto stack = world.library.create("Stack");
@@ -106,8 +108,11 @@ TEST_F(TimelineTest, LaterPlacementsStackAboveEarlierOnes) {
         int frame;
         std::vector<std::string> names;
     };
-    const Step steps[] = {{1, {"a", "c"}},           {3, {"a", "b", "c", "d"}}, {1, {"a", "c"}},
-                          {2, {"a", "b", "c"}},      {3, {"a", "b", "c", "d"}}};
+    const Step steps[] = {{1, {"a", "c"}},
+                          {3, {"a", "b", "c", "d"}},
+                          {1, {"a", "c"}},
+                          {2, {"a", "b", "c"}},
+                          {3, {"a", "b", "c", "d"}}};
     for (const Step& s : steps) {
         stack->gotoAndStop(s.frame);
         EXPECT_EQ(childNames(*stack), s.names) << "frame " << s.frame;
@@ -144,6 +149,7 @@ TEST_F(TimelineTest, LabelsNameFrames) {
 TEST_F(TimelineTest, PlayAdvancesOneFramePerTickAndLoops) {
     auto scene = makeScene();
     scene->gotoAndStop(3);
+    const auto kidBefore = scene->child("kid");
     world.tick(2);
     EXPECT_EQ(scene->currentFrame(), 3);  // stopped
 
@@ -155,7 +161,7 @@ TEST_F(TimelineTest, PlayAdvancesOneFramePerTickAndLoops) {
     }
     EXPECT_EQ(frames, (std::vector<int>{4, 5, 1, 2, 3}));
     EXPECT_EQ(sceneFrame2, 1);
-    EXPECT_EQ(kidFrame1.size(), 2u);  // the loop brought a fresh kid onto frame 1
+    EXPECT_NE(scene->child("kid"), kidBefore);  // the loop passed frame 4, which has no kid
 
     scene->stop();
     world.tick(3);
@@ -179,6 +185,7 @@ TEST_P(KeyedTransform, InterpolatesLinearlyBetweenKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimelineTest, KeyedTransform,
-                         ::testing::Values(KeyCase{1, 0}, KeyCase{2, 25}, KeyCase{3, 50}, KeyCase{5, 100}));
+                         ::testing::Values(KeyCase{1, 0}, KeyCase{2, 25}, KeyCase{3, 50},
+                                           KeyCase{5, 100}));
 
 }  // namespace
