@@ -2,6 +2,8 @@
 
 #include <pango/pangocairo.h>
 
+#include <cstring>
+
 namespace rt {
 namespace {
 
@@ -45,6 +47,13 @@ int countMissing(PangoLayout* layout) {
     return missing;
 }
 
+bool isMark(const char* s, int left) {
+    gunichar c = g_utf8_get_char_validated(s, left);
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) return false;
+    const GUnicodeType t = g_unichar_type(c);
+    return t == G_UNICODE_NON_SPACING_MARK || t == G_UNICODE_SPACING_MARK || t == G_UNICODE_ENCLOSING_MARK;
+}
+
 }  // namespace
 
 TextLayout::TextLayout(const std::string& text, const TextFormat& format, double boxWidth,
@@ -73,6 +82,49 @@ TextLayout::TextLayout(const std::string& text, const TextFormat& format, double
 }
 
 TextLayout::~TextLayout() { g_object_unref(layout_); }
+
+void TextLayout::boundaries(std::vector<double>& x, bool& simple) const {
+    const char* text = pango_layout_get_text(layout_);
+    const int bytes = static_cast<int>(std::strlen(text));
+    simple = true;
+    x.clear();
+    // Leading edge of each code point from the glyph runs, line by line.
+    std::vector<double> edge(bytes + 1, -1);
+    PangoLayoutIter* it = pango_layout_get_iter(layout_);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        double pen = 0;
+        for (GSList* l = line->runs; l; l = l->next) {
+            auto* run = static_cast<PangoGlyphItem*>(l->data);
+            if (run->item->analysis.level % 2) simple = false;
+            const PangoGlyphString* g = run->glyphs;
+            for (int i = 0; i < g->num_glyphs; ++i) {
+                const int byte = run->item->offset + g->log_clusters[i];
+                if (i > 0 && g->log_clusters[i] == g->log_clusters[i - 1]) simple = false;  // several glyphs, one cluster
+                if (edge[byte] < 0) edge[byte] = pen;
+                pen += static_cast<double>(g->glyphs[i].geometry.width) / PANGO_SCALE;
+            }
+            const int runEnd = run->item->offset + run->item->length;
+            if (runEnd <= bytes) edge[runEnd] = pen;
+        }
+        const int lineEnd = line->start_index + line->length;
+        if (lineEnd <= bytes && edge[lineEnd] < 0) edge[lineEnd] = pen;
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    // One entry per code point start, plus the end; a code point without an edge of its
+    // own shares a cluster with the one before it.
+    double last = 0;
+    for (int b = 0; b <= bytes; ++b) {
+        const bool start = b == bytes || (static_cast<unsigned char>(text[b]) & 0xC0) != 0x80;
+        if (!start) continue;
+        if (text[b] == '\n' && b > 0) last = edge[b] >= 0 ? edge[b] : last;
+        if (edge[b] < 0 && b < bytes && text[b] != '\n') simple = false;
+        if (b < bytes && isMark(text + b, bytes - b)) simple = false;  // marks are shaped with their base
+        const double v = edge[b] >= 0 ? edge[b] : last;
+        x.push_back(v);
+        last = v;
+    }
+}
 
 void TextLayout::paint(cairo_t* cr) const {
     // Alignment inside the box is ours, since the layout itself does not wrap.

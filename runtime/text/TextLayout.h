@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/text/TextFormat.h"
 
@@ -25,6 +26,10 @@ public:
     double width() const { return width_; }
     double height() const { return height_; }
     int missingGlyphs() const { return missing_; }
+    // x of every code point's leading edge within its line (one more entry for the end of
+    // the text); simple is false when any cluster spans several code points or runs right
+    // to left, where a prefix alone may be shaped differently.
+    void boundaries(std::vector<double>& x, bool& simple) const;
     // Paints with the box's top left at the current origin.
     void paint(cairo_t* cr) const;
 

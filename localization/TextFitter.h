@@ -1,0 +1,70 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "runtime/text/TextFormat.h"
+
+namespace rt {
+class TextMeasurer;
+}
+
+namespace loc {
+
+// One per-character decision of the wrap pass: at this size, after appending the
+// character at this index, the text was too wide (and the break went to breakAt).
+struct BreakDecision {
+    int size;
+    int index;
+    bool over;
+    int breakAt;  // -1 when not over
+    bool operator==(const BreakDecision&) const = default;
+};
+using DecisionLog = std::vector<BreakDecision>;
+
+struct WrapResult {
+    int lines = 1;
+    std::string text;
+};
+
+struct FitRequest {
+    std::string text;       // unwrapped
+    rt::TextFormat format;  // bold already on; the size is what the loop lowers
+    double boxWidth = 0, boxHeight = 0;
+    int maxLines = 1;
+    int size = 0;  // the loop lowers it before its first trial
+    double dSclX = 1;
+    std::string language;
+};
+
+struct FitResult {
+    int size = 0;      // the last size tried
+    std::string text;  // what the field holds when the loop ends
+    int lines = 0;
+    int steps = 0;
+    bool exhausted = false;  // left after 100 steps with the unwrapped text
+};
+
+// The shrink-and-wrap loop of the text fields, computed without laying the text out
+// once per character: prefix widths are estimated from one layout of the whole text and
+// a layout of the prefix itself is made only where the estimate is too close to call.
+// Every decision, and so every result, is the one the per-character loop makes.
+class TextFitter {
+public:
+    static constexpr int kWidthMargin = 0;  // pixels added to a measured width when wrapping
+    static constexpr int kMaxSteps = 100;
+
+    explicit TextFitter(rt::TextMeasurer& measurer) : measurer_(measurer) {}
+
+    // Wraps text at format's size into a box of whole width boxWidth.
+    WrapResult wrap(const std::string& text, const rt::TextFormat& format, int boxWidth, double dSclX,
+                    const std::string& language, DecisionLog* log = nullptr);
+    FitResult fit(const FitRequest& request, DecisionLog* log = nullptr);
+    std::size_t exactChecks() const { return exactChecks_; }
+
+private:
+    rt::TextMeasurer& measurer_;
+    std::size_t exactChecks_ = 0;
+    friend class WrapPass;
+};
+
+}  // namespace loc
