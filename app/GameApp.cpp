@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "game/GameRoot.h"
+#include "localization/LocORBIVANTA.h"
 #include "game/SceneClasses.h"
 #include "runtime/backend/headless/RecordingSound.h"
 #include "runtime/backend/sdl/SdlLinkOpener.h"
@@ -40,7 +41,10 @@ GameApp::GameApp(const Options& o, bool headless, game::Components components)
     stage_ = std::make_shared<rt::Stage>(kStageWidth, kStageHeight, *platform_);
 }
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() {
+    // Single instances made for this app go with it.
+    loc::LocORBIVANTA::release();
+}
 
 void GameApp::start() {
     auto clip = library_->instantiate("GameRoot");

@@ -19,7 +19,7 @@ namespace app {
 // root scene on the stage. Backends drive it frame by frame.
 class GameApp {
 public:
-    GameApp(const Options& options, bool headless, game::Components components = {});
+    GameApp(const Options& options, bool headless, game::Components components = game::defaultComponents());
     ~GameApp();
 
     // Puts the root scene on the stage; its frame 1 runs now.

@@ -11,17 +11,13 @@ class TextField;
 class Clip;
 }  // namespace rt
 
+namespace loc {
+class TranslateClass;
+}
+
 namespace game {
 
 class GameRoot;
-
-// What the root scene needs of the game's language catalogue.
-class LanguageCatalogue {
-public:
-    virtual ~LanguageCatalogue() = default;
-    virtual void locText(rt::TextField& tf, const std::string& dicKey, int maxLine, bool setY,
-                         const std::string& toCase, bool toCenter) = 0;
-};
 
 // What the root scene needs of the ad manager; it announces its outcomes by name.
 class AdManager : public rt::EventDispatcher {
@@ -58,7 +54,7 @@ struct AdUnitIds {
 // filled in by the subsystem that builds it; an empty entry means the game runs
 // without that component.
 struct Components {
-    std::function<std::shared_ptr<LanguageCatalogue>(rt::Stage&)> makeCatalogue;
+    std::function<std::shared_ptr<loc::TranslateClass>(rt::Stage&)> makeCatalogue;
     std::function<std::shared_ptr<AdManager>(rt::Stage&, const AdUnitIds&, double width, double height,
                                              bool flagA, bool testAds)>
         makeAdManager;
@@ -74,5 +70,8 @@ struct Components {
     std::function<std::shared_ptr<LeaveDialog>(rt::Stage&, GameRoot&)> makeLeaveUi;
     std::function<void()> hidePrivacyPanel;
 };
+
+// The components that exist in this build.
+Components defaultComponents();
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "localization/TranslateClass.h"
 #include "runtime/app/Platform.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Stage.h"

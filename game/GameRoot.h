@@ -31,7 +31,7 @@ public:
     explicit GameRoot(const Components& components);
 
     // Long-lived components, each created once on frame 1.
-    std::shared_ptr<LanguageCatalogue> LOC;
+    std::shared_ptr<loc::TranslateClass> LOC;
     LocTextFn locTx;
     std::shared_ptr<AdManager> adMob;
     int initOrbivanta = 0;

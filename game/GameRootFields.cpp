@@ -1,4 +1,5 @@
 #include "game/GameRoot.h"
+#include "localization/TranslateClass.h"
 #include "runtime/media/SoundSystem.h"
 
 namespace game {

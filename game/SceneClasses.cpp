@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "game/GameRoot.h"
+#include "localization/McComboBox.h"
+#include "localization/TranslateClass.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/TextField.h"
 #include "runtime/library/Library.h"
@@ -145,6 +147,10 @@ void registerSceneClasses(rt::Library& library, const Components& components) {
     registerLabelButtons(library);
     registerRoomChoice(library);
     registerShowScreen(library);
+    loc::registerPickerClasses(library, [](rt::DisplayObject& root) -> std::shared_ptr<loc::McComboBox> {
+        auto* game = dynamic_cast<GameRoot*>(&root);
+        return game && game->LOC ? game->LOC->mcComboBox() : nullptr;
+    });
 }
 
 }  // namespace game

@@ -38,13 +38,15 @@ std::filesystem::path documentsFolder() {
     return std::filesystem::path(NEST_SOURCE_DIR) / "localization" / "documents";
 }
 
-std::string readDocument(const std::filesystem::path& file) {
+std::string readDocumentBytes(const std::filesystem::path& file) {
     const std::filesystem::path path = file.is_absolute() ? file : documentsFolder() / file;
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read translation document " + path.string());
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) throw std::runtime_error("cannot read translation document " + path.string());
-    return decodeDocument(bytes);
+    return bytes;
 }
+
+std::string readDocument(const std::filesystem::path& file) { return decodeDocument(readDocumentBytes(file)); }
 
 }  // namespace loc

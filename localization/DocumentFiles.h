@@ -16,5 +16,7 @@ std::filesystem::path documentsFolder();
 // e.g. "TranslateClass_EN.txt". Throws std::runtime_error when the file cannot be read:
 // the documents ship with the game, so a missing one is a broken installation.
 std::string readDocument(const std::filesystem::path& file);
+// The document's bytes as stored, byte-order mark included.
+std::string readDocumentBytes(const std::filesystem::path& file);
 
 }  // namespace loc

@@ -93,6 +93,7 @@ def root():
         clip("EL_75126_3102_13", name="play_btn", x=640, y=470, frames=2),
         clip("EL_58470_3228_11", name="more_btn", x=640, y=600, frames=2),
         marker("detectMcC", 2),
+        clip("TranslationBox_14", name="lang_box", x=120, y=715, frames=2),
         # 3 room choice
         art("choice_bg", frames=3),
         clip("元件576_65", name="元件576_65", frames=3),
@@ -122,8 +123,46 @@ def root():
             "children": kids}
 
 
+FLAGS = ["en_us", "da", "de", "en_uk", "es", "es_ar", "es_mx", "fr", "it", "pl", "hu", "nl", "nb", "br",
+         "pt", "ru", "sv", "fi", "tr", "ms", "zh", "ja", "ko", "ar", "th", "hi", "cs", "gg"]
+
+
+def flag_clip():
+    """One frame per language, labelled with its flag label, plus "gg" for any other."""
+    return {"frames": len(FLAGS), "labels": {f: i + 1 for i, f in enumerate(FLAGS)},
+            "children": [art(f"flag_{f}", frames=i + 1) for i, f in enumerate(FLAGS)]}
+
+
+def picker_symbols():
+    # The closed and open looks; the name field sits where the picker's script puts it
+    # (y 0, centred on its box), so the pill is drawn around that centre.
+    combo = {"frames": 2, "children": [
+        art("picker_closed", y=13, frames=1),
+        art("picker_open", y=13, frames=2),
+        clip("LocFlag", name="flag", x=-72, y=0, scale=0.8),
+        {"text": {"width": 100, "height": 30, "size": 20, "bold": True, "color": "#3E4A6B",
+                  "align": "center"}, "name": "txt", "x": -34, "y": 0},
+    ]}
+    button = {"frames": 2, "children": [
+        art("langbtn_normal", y=-22, frames=1),
+        art("langbtn_over", y=-22, frames=2),
+        clip("LocFlag", name="flag", x=4, y=-17, scale=0.4),
+        {"text": {"width": 74, "height": 28, "size": 12, "bold": True, "color": "#3E4A6B",
+                  "align": "center"}, "name": "txt", "x": 25, "y": -22},
+        clip("HitArea", name="msk", y=-22),
+    ]}
+    return {
+        "LocFlag": flag_clip(),
+        "LocComboBoxMc": combo,
+        "LocBtnMc": button,
+        "HitArea": {"children": [{"rect": [0, 0, 100, 28]}]},
+        "TranslationBox_14": {"children": [art("flag_gg", x=-24, y=-16)]},
+    }
+
+
 def symbols():
     s = {
+        **picker_symbols(),
         "GameRoot": root(),
         "LoadBar": {"children": [art("loadbar_frame"), art("loadbar_fill", name="bar", x=8, y=8)]},
         "TitlePanel": {"children": [art("title_logo", y=-150),

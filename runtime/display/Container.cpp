@@ -7,6 +7,11 @@
 
 namespace rt {
 
+Container::~Container() {
+    // Children kept alive elsewhere are orphaned, never left pointing at a dead parent.
+    for (auto& c : children_) c->parent_ = nullptr;
+}
+
 DisplayPtr Container::getChildAt(int index) const {
     if (index < 0 || index >= numChildren()) return nullptr;
     return children_[index];

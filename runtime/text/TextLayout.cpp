@@ -1,15 +1,40 @@
 #include "runtime/text/TextLayout.h"
 
+#include "runtime/text/FontSet.h"
+
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <cstring>
 
 namespace rt {
 namespace {
 
+// The app's own font configuration: the system's fonts, without hinting or embedded
+// bitmaps, so that widths scale with the size and match on every machine.
+FcConfig* appFontConfig() {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    static const char* rules = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <match target="font">
+    <edit name="hinting" mode="assign"><bool>false</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintnone</const></edit>
+    <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
+    <edit name="antialias" mode="assign"><bool>true</bool></edit>
+  </match>
+</fontconfig>)";
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules), FcTrue);
+    return config;
+}
+
 PangoContext* sharedContext() {
     static PangoContext* ctx = [] {
-        PangoFontMap* map = pango_cairo_font_map_new();
+        PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        FcConfig* config = appFontConfig();
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+        FcConfigDestroy(config);
         PangoContext* c = pango_font_map_create_context(map);
         g_object_unref(map);
         // Unhinted metrics keep widths proportional to the size, whatever the scale.
@@ -59,7 +84,8 @@ bool isMark(const char* s, int left) {
 TextLayout::TextLayout(const std::string& text, const TextFormat& format, double boxWidth,
                        const std::string& language)
     : layout_(pango_layout_new(sharedContext())), boxWidth_(boxWidth) {
-    PangoFontDescription* desc = pango_font_description_from_string(format.font.c_str());
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, fontFamilies(format.font, language).c_str());
     pango_font_description_set_absolute_size(desc, renderedFontSize(format.size) * PANGO_SCALE);
     pango_font_description_set_weight(desc, format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(layout_, desc);

@@ -14,7 +14,7 @@
 // The whole game, headless, on a fresh data directory; scenario lines drive it.
 class GameHarness {
 public:
-    explicit GameHarness(game::Components components = {}, const std::string& name = "game") {
+    explicit GameHarness(game::Components components = game::defaultComponents(), const std::string& name = "game") {
         app::Options o;
         o.headless = true;
         o.dataDir = std::filesystem::temp_directory_path() / ("nestorine-test-" + name + std::to_string(::getpid()));

@@ -30,7 +30,7 @@ public:
 };
 
 game::Components withAds(std::shared_ptr<FakeAds> ads, std::shared_ptr<FakeRating> rating = nullptr) {
-    game::Components c;
+    game::Components c = game::defaultComponents();
     c.makeAdManager = [ads](rt::Stage&, const game::AdUnitIds&, double, double, bool, bool) { return ads; };
     if (rating) c.makeRatingPrompt = [rating](game::GameRoot&, const std::string&) { return rating; };
     return c;

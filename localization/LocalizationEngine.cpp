@@ -1,0 +1,209 @@
+#include "localization/LocalizationEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "localization/CaseConversion.h"
+#include "localization/DocumentFiles.h"
+#include "localization/LanguageTags.h"
+#include "runtime/display/Clip.h"
+#include "runtime/display/InputEvents.h"
+#include "runtime/display/TextField.h"
+#include "runtime/storage/KeyValueStore.h"
+#include "runtime/util/DebugLog.h"
+
+namespace loc {
+namespace {
+
+constexpr const char* kStore = "localization";
+constexpr const char* kStoreKey = "loc";
+
+int clampLines(int n) { return std::clamp(n, 1, 999); }
+
+LocalizationEngine::Field own(rt::TextField& tf) {
+    return std::static_pointer_cast<rt::TextField>(tf.shared_from_this());
+}
+
+template <class List>
+bool listed(const List& list, const rt::TextField& tf) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& f) { return f.get() == &tf; });
+}
+
+}  // namespace
+
+LocalizationEngine::LocalizationEngine(const LocContext& context) : context_(context) {
+    _langSizeAdditive = {{"SV", -2}, {"FR", -1}, {"PL", -1}};
+}
+
+LocalizationEngine::~LocalizationEngine() = default;
+
+void LocalizationEngine::addLanguage(const std::string& document, const std::string& iconLabel,
+                                     const std::string& short_, const std::string& long_) {
+    auto lang = std::make_shared<LocLanguage>(readDocument(document + ".txt"), iconLabel, short_, long_);
+    _arrLang.push_back(lang);
+    languageAdded(lang);
+}
+
+std::string LocalizationEngine::storedCode() const {
+    try {
+        auto store = rt::KeyValueStore::open(context_.paths, kStore);
+        return store->get(kStoreKey).value_or("");
+    } catch (const std::exception& e) {
+        rt::trace(std::string("localization: stored language unreadable: ") + e.what());
+        return "";
+    }
+}
+
+void LocalizationEngine::storeCode(const std::string& code) const {
+    try {
+        auto store = rt::KeyValueStore::open(context_.paths, kStore);
+        store->set(kStoreKey, code);
+        store->flush();
+    } catch (const std::exception& e) {
+        rt::trace(std::string("localization: language not stored: ") + e.what());
+    }
+}
+
+void LocalizationEngine::loadCookiesOrUseOSlangOrSetDefault() {
+    if (_arrLang.empty()) return;
+    std::string code = storedCode();
+    if (code.empty()) code = context_.deviceLanguage;
+    if (code.size() > 2) code = code.substr(0, 2);
+    code = toUpperCase(code);
+    std::shared_ptr<LocLanguage> pick;
+    for (auto it = _arrLang.rbegin(); it != _arrLang.rend(); ++it)
+        if ((*it)->short_ == code) {
+            pick = *it;
+            break;
+        }
+    changeLang(pick ? pick : _arrLang.front());
+}
+
+void LocalizationEngine::changeLang(const std::shared_ptr<LocLanguage>& language) {
+    _langNow = language;
+    storeCode(language->short_);
+    parseAndFillDic(language->strFile);
+    redrawTextFieldsText();
+    languageChanged(language);
+}
+
+int LocalizationEngine::sizeAdditive() const {
+    if (!_langNow) return 0;
+    auto it = _langSizeAdditive.find(_langNow->short_);
+    return it == _langSizeAdditive.end() ? 0 : it->second;
+}
+
+const LocalizationEngine::KeyedRecord* LocalizationEngine::keyedRecord(const rt::TextField& tf) const {
+    auto it = _redrawListParam.find(&tf);
+    return it == _redrawListParam.end() ? nullptr : &it->second;
+}
+
+const LocalizationEngine::AreaRecord* LocalizationEngine::areaRecord(const rt::TextField& tf) const {
+    auto it = _redrawListParamAreas.find(&tf);
+    return it == _redrawListParamAreas.end() ? nullptr : &it->second;
+}
+
+std::string LocalizationEngine::convertCase(const std::string& text, const std::string& mode) const {
+    if (mode == CASE_UP) return toUpperCase(text);
+    if (mode == CASE_LOW) return toLowerCase(text);
+    if (mode == CASE_UP_FIRST_ALL) return upFirst(text, true);
+    if (mode == CASE_UP_FIRST) return upFirst(text, false);
+    return text;
+}
+
+void LocalizationEngine::locText(rt::TextField& tf, const std::string& dicKey, int maxLine, bool setY,
+                                 const std::string& toCase, bool toCenter) {
+    if (!_langNow) return;
+    int size = tf.format().size + 1;
+    if (!listed(_redrawList, tf)) _redrawList.push_back(own(tf));
+    else setY = false;
+    KeyedRecord use{dicKey, 0, maxLine, toCase, size, toCenter};
+    if (setY) {
+        use.centreY = static_cast<int>(tf.y() + tf.height() / 2);
+        use.maxLine = clampLines(maxLine);
+        _redrawListParam[&tf] = use;
+    } else if (const KeyedRecord* r = keyedRecord(tf)) {
+        use = *r;
+    }
+    std::optional<std::string> found = getTxt(use.key);
+    std::string text = found && !found->empty() ? *found : "!!!" + use.key + "!!!";
+    text = convertCase(text, use.toCase);
+    writeInArea(tf, text, use.maxLine, use.startSize, false, false, true);
+    if (use.toCenter) {
+        const double a = tf.scaleFactorA(), d = tf.scaleFactorD();
+        tf.setY(-2 + use.centreY - (tf.textHeight() * a / d) / 2);
+    }
+}
+
+void LocalizationEngine::writeInArea(rt::TextField& tf, const std::string& text, int maxLines, int size,
+                                     bool centre, bool reg, bool keyed) {
+    rt::TextFormat fmt = tf.format();
+    fmt.bold = true;
+    const int W = static_cast<int>(tf.width()), H = static_cast<int>(tf.height());
+    double centreY = tf.y() + tf.height() / 2;
+    if (!listed(_redrawListAreas, tf) && !keyed) _redrawListAreas.push_back(own(tf));
+    else reg = false;
+    size = size == -1 ? fmt.size + 1 : size + 1;
+    int startSize = size;
+    if (!reg) {
+        if (const AreaRecord* r = areaRecord(tf)) {
+            centreY = r->centreY, maxLines = r->maxLines, size = r->startSize, centre = r->centre;
+        }
+    }
+    if (size < 0) size = 30;
+    const double ratio = tf.scaleFactorA() / tf.scaleFactorD();
+    const long percent = static_cast<long>(std::floor(ratio * 100 + 0.5));
+    _dSclX = (percent == 75 || percent == 80) ? 1.1 : 1.0;
+
+    if (_langNow) tf.setLanguage(shapingLanguage(_langNow->iconLabel));
+    FitRequest req{text, fmt, static_cast<double>(W), static_cast<double>(H), maxLines, size, _dSclX, tf.language()};
+    const FitResult fit = fitter_.fit(req);
+    fmt.size = fit.size + sizeAdditive();
+    tf.setText(fit.text);
+    tf.setFormat(fmt);
+    if (reg) _redrawListParamAreas[&tf] = {centreY, clampLines(maxLines), startSize, centre};
+    if (centre) tf.setY(-2 + centreY - (tf.textHeight() * ratio) / 2);
+}
+
+void LocalizationEngine::redrawTextFieldsText() {
+    for (std::size_t i = _redrawList.size(); i-- > 0;) {
+        Field f = _redrawList[i];
+        if (!f) {
+            _redrawList.erase(_redrawList.begin() + static_cast<long>(i));
+            continue;
+        }
+        locText(*f, "", 0, false);
+    }
+    redrawAreas();
+}
+
+void LocalizationEngine::redrawAreas() {
+    for (std::size_t i = _redrawListAreas.size(); i-- > 0;) {
+        Field f = _redrawListAreas[i];
+        if (!f) {
+            _redrawListAreas.erase(_redrawListAreas.begin() + static_cast<long>(i));
+            continue;
+        }
+        writeInArea(*f, f->text(), 0, -1);
+    }
+}
+
+void LocalizationEngine::removeAreaField(const rt::TextField& tf) {
+    std::erase_if(_redrawListAreas, [&](const Field& f) { return f.get() == &tf; });
+}
+
+void LocalizationEngine::mcToBtn(rt::Clip& clip) {
+    if (clip.tag("locBtnMode")) return;
+    clip.setButtonMode(true);
+    clip.setMouseChildren(false);
+    rt::Clip* c = &clip;
+    clip.addEventListener(rt::events::MOUSE_OVER, rt::listener(c, "locBtnOver", [c](rt::Event&) { c->gotoAndStop(2); }));
+    clip.addEventListener(rt::events::MOUSE_OUT, rt::listener(c, "locBtnOut", [c](rt::Event&) { c->gotoAndStop(1); }));
+    clip.setTag("locBtnMode", 1);
+}
+
+void LocalizationEngine::redrawEveryNseconds(double seconds, int framesPerSecond) {
+    _redrawStack["RedrawEveryNSec"] = {0, static_cast<int>(seconds * framesPerSecond), 999999999};
+}
+
+}  // namespace loc

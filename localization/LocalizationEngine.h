@@ -1,0 +1,111 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "localization/LocContext.h"
+#include "localization/LocLanguage.h"
+#include "localization/LocalizationDictionary.h"
+#include "localization/TextFitter.h"
+#include "runtime/text/TextMeasurer.h"
+
+namespace rt {
+class TextField;
+class Clip;
+}  // namespace rt
+
+namespace loc {
+
+// What the two localization engines share: languages, the start-language pick, language
+// changes, keyed and area texts fitted into their fields, and the redraw after a change.
+// The subclasses differ in their upper-first case modes and in what follows a change.
+class LocalizationEngine : public LocalizationDictionary {
+public:
+    static constexpr const char* MENU_ALIGNMENT_LEFT = "menuAlignmentLeft";
+    static constexpr const char* MENU_ALIGNMENT_CENTER = "menuAlignmentCenter";
+    static constexpr const char* CASE_UP = "caseUp";
+    static constexpr const char* CASE_LOW = "caseLow";
+    static constexpr const char* CASE_NO = "caseNo";
+    static constexpr const char* CASE_UP_FIRST_ALL = "caseUpFirstAll";
+    static constexpr const char* CASE_UP_FIRST = "caseUpFirst";
+    static constexpr int WIDTH_MARGIN = TextFitter::kWidthMargin;
+
+    struct KeyedRecord {
+        std::string key;
+        int centreY;
+        int maxLine;
+        std::string toCase;
+        int startSize;
+        bool toCenter;
+    };
+    struct AreaRecord {
+        double centreY;
+        int maxLines;
+        int startSize;
+        bool centre;
+    };
+    using Field = std::shared_ptr<rt::TextField>;
+
+    explicit LocalizationEngine(const LocContext& context);
+    ~LocalizationEngine() override;
+
+    void loadCookiesOrUseOSlangOrSetDefault();
+    void locText(rt::TextField& tf, const std::string& dicKey, int maxLine = 3, bool setY = true,
+                 const std::string& toCase = CASE_NO, bool toCenter = true);
+    void lcTxt(rt::TextField& tf, const std::string& dicKey, int maxLine = 3, const std::string& toCase = CASE_NO) {
+        locText(tf, dicKey, maxLine, true, toCase, true);
+    }
+    void writeInArea(rt::TextField& tf, const std::string& text, int maxLines = 1, int size = -1, bool centre = true,
+                     bool reg = true, bool keyed = false);
+    void redrawTextFieldsText();
+    void redrawAreas();
+    void mcToBtn(rt::Clip& clip);
+    void redrawEveryNseconds(double seconds, int framesPerSecond = 30);
+
+    // The text in its case mode, as the field shows it.
+    std::string convertCase(const std::string& text, const std::string& mode) const;
+
+    const std::vector<std::shared_ptr<LocLanguage>>& languages() const { return _arrLang; }
+    const std::shared_ptr<LocLanguage>& current() const { return _langNow; }
+    const std::vector<Field>& keyedFields() const { return _redrawList; }
+    const std::vector<Field>& areaFields() const { return _redrawListAreas; }
+    const KeyedRecord* keyedRecord(const rt::TextField& tf) const;
+    const AreaRecord* areaRecord(const rt::TextField& tf) const;
+    double dSclX() const { return _dSclX; }
+    const std::map<std::string, std::array<int, 3>>& redrawStack() const { return _redrawStack; }
+    int sizeAdditive() const;
+    TextFitter& fitter() { return fitter_; }
+    rt::TextMeasurer& measurer() { return measurer_; }
+
+protected:
+    void addLanguage(const std::string& document, const std::string& iconLabel, const std::string& short_,
+                     const std::string& long_);
+    void changeLang(const std::shared_ptr<LocLanguage>& language);
+    virtual std::string upFirst(const std::string& text, bool all) const = 0;
+    virtual void languageAdded(const std::shared_ptr<LocLanguage>&) {}
+    virtual void languageChanged(const std::shared_ptr<LocLanguage>& language) = 0;
+    void removeAreaField(const rt::TextField& tf);
+    const LocContext& context() const { return context_; }
+
+private:
+    std::string storedCode() const;
+    void storeCode(const std::string& code) const;
+
+    LocContext context_;
+    std::vector<std::shared_ptr<LocLanguage>> _arrLang;
+    std::shared_ptr<LocLanguage> _langNow;
+    std::vector<Field> _redrawList;
+    std::map<const rt::TextField*, KeyedRecord> _redrawListParam;
+    std::vector<Field> _redrawListAreas;
+    std::map<const rt::TextField*, AreaRecord> _redrawListParamAreas;
+    double _dSclX = 1;
+    std::map<std::string, std::array<int, 3>> _redrawStack;
+    std::map<std::string, int> _langSizeAdditive;
+    rt::TextMeasurer measurer_;
+    TextFitter fitter_{measurer_};
+};
+
+}  // namespace loc
