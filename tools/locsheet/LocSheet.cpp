@@ -1,0 +1,97 @@
+// Reviewers' contact sheets: every text the game shows, in every language, fitted into
+// boxes of its field's size, with the fitted size under each box. One PNG per language.
+//   loc_sheet OUT_DIR
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "localization/ShownTexts.h"
+#include "localization/TranslateClass.h"
+#include "runtime/app/Platform.h"
+#include "runtime/backend/headless/RecordingSound.h"
+#include "runtime/display/Graphic.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/library/Library.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/storage/StoragePaths.h"
+
+namespace {
+
+constexpr double kSheetW = 1280, kSheetH = 740;
+
+struct World {
+    World(const std::filesystem::path& data)
+        : library(std::filesystem::path(NEST_SOURCE_DIR) / "assets"),
+          sound(loop.clock(), [](const std::string&) { return std::filesystem::path(); }),
+          paths(data),
+          platform{loop, library, sound, app, links, paths, settings, extensions, {}},
+          stage(std::make_shared<rt::Stage>(kSheetW, kSheetH, platform)) {}
+    rt::Loop loop;
+    rt::Library library;
+    rt::RecordingSound sound;
+    rt::AppEvents app;
+    rt::RecordingLinkOpener links;
+    rt::StoragePaths paths;
+    rt::Settings settings;
+    rt::ExtensionRegistry extensions;
+    rt::Platform platform;
+    std::shared_ptr<rt::Stage> stage;
+};
+
+std::shared_ptr<rt::TextField> caption(const std::string& text, double x, double y, std::uint32_t color) {
+    auto t = std::make_shared<rt::TextField>(540, 20);
+    rt::TextFormat f;
+    f.size = 13;
+    f.color = color;
+    t->setFormat(f);
+    t->setText(text);
+    t->setPosition(x, y);
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path out = argc > 1 ? argv[1] : "contact-sheets";
+    std::filesystem::create_directories(out);
+    World w(std::filesystem::temp_directory_path() / "nestorine-sheets");
+    auto cat = loc::TranslateClass::create({w.paths, nullptr, "en"});
+    int problems = 0;
+    for (const auto& lang : cat->languages()) {
+        cat->pick(lang);
+        while (w.stage->numChildren()) w.stage->removeChildAt(0);
+        w.stage->addChild(std::make_shared<rt::Graphic>(rt::Rect{0, 0, kSheetW, kSheetH}, 0xFFFFFF, 1));
+        w.stage->addChild(caption(lang->iconLabel + "  " + lang->long_, 20, 8, 0x3E4A6B));
+        double x = 20, y = 40, rowH = 0;
+        for (const loc::ShownText& s : loc::shownTexts()) {
+            if (x + s.width > kSheetW - 20) x = 20, y += rowH + 34, rowH = 0;
+            w.stage->addChild(std::make_shared<rt::Graphic>(rt::Rect{x, y, s.width, s.height}, 0x4FC3F7, 0.35));
+            auto tf = std::make_shared<rt::TextField>(s.width, s.height);
+            rt::TextFormat f;
+            f.size = s.size;
+            f.color = 0x3E2A1E;
+            f.align = rt::TextAlign::Center;
+            tf->setFormat(f);
+            tf->setPosition(x, y);
+            w.stage->addChild(tf);
+            cat->locText(*tf, s.key, s.maxLines, true, s.toCase, true);
+            const int missing = tf->missingGlyphs();
+            const bool tooSmall = tf->format().size < 12;
+            problems += missing > 0 || tooSmall;
+            char info[200];
+            std::snprintf(info, sizeof info, "%s  %dpt%s%s", s.key + 7, tf->format().size,
+                          missing ? "  MISSING GLYPHS" : "", tooSmall ? "  TOO SMALL" : "");
+            w.stage->addChild(caption(info, x, y + s.height + 2, missing || tooSmall ? 0xD00000 : 0x5B4636));
+            x += s.width + 20;
+            rowH = std::max(rowH, s.height);
+        }
+        rt::Renderer r(static_cast<int>(kSheetW), static_cast<int>(kSheetH));
+        r.render(*w.stage);
+        const auto file = out / ("contact_" + lang->iconLabel + ".png");
+        r.savePng(file);
+        std::cout << file.string() << "\n";
+    }
+    std::cout << problems << " fields with missing glyphs or below 12 pt\n";
+    return problems ? 1 : 0;
+}
