@@ -131,7 +131,7 @@ void LocalizationEngine::locText(rt::TextField& tf, const std::string& dicKey, i
     writeInArea(tf, text, use.maxLine, use.startSize, false, false, true);
     if (use.toCenter) {
         const double a = tf.scaleFactorA(), d = tf.scaleFactorD();
-        tf.setY(-2 + use.centreY - (tf.textHeight() * a / d) / 2);
+        tf.setY(-2 + use.centreY - (measuredHeight(tf) * a / d) / 2);
     }
 }
 
@@ -162,7 +162,12 @@ void LocalizationEngine::writeInArea(rt::TextField& tf, const std::string& text,
     tf.setText(fit.text);
     tf.setFormat(fmt);
     if (reg) _redrawListParamAreas[&tf] = {centreY, clampLines(maxLines), startSize, centre};
-    if (centre) tf.setY(-2 + centreY - (tf.textHeight() * ratio) / 2);
+    if (centre) tf.setY(-2 + centreY - (measuredHeight(tf) * ratio) / 2);
+}
+
+double LocalizationEngine::measuredHeight(const rt::TextField& tf) {
+    // The field's own measurement, from the cache: the same layout, made once.
+    return measurer_.measure(tf.text(), tf.format(), tf.language()).height;
 }
 
 void LocalizationEngine::redrawTextFieldsText() {

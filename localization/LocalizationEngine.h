@@ -92,6 +92,7 @@ protected:
 
 private:
     std::string storedCode() const;
+    double measuredHeight(const rt::TextField& tf);
     void storeCode(const std::string& code) const;
 
     LocContext context_;

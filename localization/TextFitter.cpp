@@ -202,15 +202,42 @@ private:
     const rt::TextMeasurer::Positions* reference_ = nullptr;
 };
 
+// Whether a measured size of the text at format's size satisfies `fits`, decided from the
+// text measured once at the reference size and scaled, with a layout at the real size
+// only when the scaled value is too close to call. Same text, same shaping: scaling is
+// exact up to glyph rounding, which the margin covers.
+template <class Test>
+bool TextFitter::sizeTest(const std::string& text, const rt::TextFormat& format, const std::string& language,
+                          Test fits) {
+    rt::TextFormat ref = format;
+    ref.size = kReferenceSize;
+    const auto at = measurer_.measure(text, ref, language);
+    const double scale = renderedScale(format.size) / kReferenceSize;
+    const double margin = 0.01 * renderedScale(format.size) + 0.1;
+    const double w = at.width * scale, h = at.height * scale;
+    const bool low = fits(w - margin, h - margin), high = fits(w + margin, h + margin);
+    if (low == high) return low;
+    ++exactChecks_;
+    const auto exact = measurer_.measure(text, format, language);
+    return fits(exact.width, exact.height);
+}
+
 WrapResult TextFitter::wrap(const std::string& text, const rt::TextFormat& format, int boxWidth, double dSclX,
                             const std::string& language, DecisionLog* log) {
-    const double whole = measurer_.measure(text, format, language).width;
-    if (static_cast<long>(std::floor(whole * dSclX)) + kWidthMargin <= boxWidth) return {1, text};
+    rt::TextFormat ref = format;
+    ref.size = kReferenceSize;
+    measurer_.positions(text, ref, language);  // lays the text out once for both uses below
+    // Larger sizes never fit where smaller ones do not: fits(w, h) falls as w and h grow.
+    const bool oneLine = sizeTest(text, format, language, [&](double w, double) {
+        return static_cast<long>(std::floor(w * dSclX)) + kWidthMargin <= boxWidth;
+    });
+    if (oneLine) return {1, text};
     WrapPass pass(*this, text, format, boxWidth, dSclX, language);
     return pass.run(log);
 }
 
 FitResult TextFitter::fit(const FitRequest& r, DecisionLog* log) {
+    if (observer_) observer_(r);
     const int W = static_cast<int>(r.boxWidth), H = static_cast<int>(r.boxHeight);
     rt::TextFormat fmt = r.format;
     FitResult out;
@@ -226,8 +253,10 @@ FitResult TextFitter::fit(const FitRequest& r, DecisionLog* log) {
         WrapResult w = wrap(r.text, fmt, W, r.dSclX, r.language, log);
         out.lines = w.lines;
         out.text = std::move(w.text);
-        const auto m = measurer_.measure(out.text, fmt, r.language);
-        if (out.lines <= r.maxLines && m.height + 5 <= H && m.width * r.dSclX + 5 <= W) return out;
+        if (out.lines > r.maxLines) continue;
+        const bool fits = sizeTest(out.text, fmt, r.language,
+                                   [&](double w, double h) { return h + 5 <= H && w * r.dSclX + 5 <= W; });
+        if (fits) return out;
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,11 +60,17 @@ public:
     WrapResult wrap(const std::string& text, const rt::TextFormat& format, int boxWidth, double dSclX,
                     const std::string& language, DecisionLog* log = nullptr);
     FitResult fit(const FitRequest& request, DecisionLog* log = nullptr);
+    // Sees every request (benchmarks replay them through other fitters).
+    void setObserver(std::function<void(const FitRequest&)> observer) { observer_ = std::move(observer); }
     std::size_t exactChecks() const { return exactChecks_; }
 
 private:
+    template <class Test>
+    bool sizeTest(const std::string& text, const rt::TextFormat& format, const std::string& language, Test fits);
+
     rt::TextMeasurer& measurer_;
     std::size_t exactChecks_ = 0;
+    std::function<void(const FitRequest&)> observer_;
     friend class WrapPass;
 };
 

@@ -4,6 +4,7 @@
 #   tools/setup.sh test   install what is missing, build, run every test
 #   tools/setup.sh asan   the tests again under AddressSanitizer and UBSan
 #   tools/setup.sh bench  build and run the benchmarks
+#   tools/setup.sh sheets [DIR]  contact sheets of every shown text in every language
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
@@ -34,8 +35,12 @@ case "$mode" in
     build release
     for b in build/release/bench/*_bench; do "$b" "$@"; done
     ;;
+  sheets)
+    build release
+    ./build/release/loc_sheet "${1:-contact-sheets}"
+    ;;
   *)
-    echo "usage: tools/setup.sh run|test|asan|bench" >&2
+    echo "usage: tools/setup.sh run|test|asan|bench|sheets" >&2
     exit 2
     ;;
 esac

@@ -43,6 +43,7 @@ const TextMeasurer::Positions& TextMeasurer::positions(const std::string& text, 
     ++layouts_;
     auto p = std::make_unique<Positions>();
     layout.boundaries(p->x, p->simple);
+    if (sizes_.size() < capacity_) sizes_[key] = {layout.width(), layout.height()};  // one layout serves both
     return *(positions_[key] = std::move(p));
 }
 

@@ -51,7 +51,7 @@ inline int claclLen(rt::TextField& tf, const rt::TextFormat& fmt, double dScl, l
                     break;
                 }
             if (p < 0) p = static_cast<int>(acc.size()) - 1, lines += 1000;
-            acc[p] = "\n";
+            acc[p] = std::string(1, '\n');
         }
         if (log) log->push_back({fmt.size, i, over, p});
         ++i;

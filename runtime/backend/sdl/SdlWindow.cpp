@@ -132,6 +132,7 @@ private:
             case SDL_WINDOWEVENT_FOCUS_GAINED:
             case SDL_WINDOWEVENT_RESTORED: setActive(true); break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: fitToWindow(); break;
+            case SDL_WINDOWEVENT_EXPOSED: firstFrame_ = true; break;  // present again
             default: break;
         }
     }
