@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "localization/LanguageTags.h"
+#include "localization/ShownTexts.h"
+#include "localization/TranslateClass.h"
+#include "runtime/storage/StoragePaths.h"
+#include "runtime/text/TextLayout.h"
+
+namespace {
+
+// Every shown text, and every language's own name, renders with real glyphs in every
+// language: no font fallback ends in boxes.
+TEST(GlyphCoverage, EveryShownTextAndEveryLanguageNameHasItsGlyphs) {
+    rt::StoragePaths paths(std::filesystem::temp_directory_path() / "nestorine-glyphs");
+    auto cat = loc::TranslateClass::create({paths, nullptr, "en"});
+    rt::TextFormat f;
+    f.bold = true;
+    f.size = 30;
+    // The check itself sees boxes: a private-use character no font covers.
+    ASSERT_GT(rt::TextLayout("A\U0010FFFD", f, 0, "en").missingGlyphs(), 0);
+    for (const auto& lang : cat->languages()) {
+        cat->pick(lang);
+        const std::string shaping = loc::shapingLanguage(lang->iconLabel);
+        for (const loc::ShownText& s : loc::shownTexts()) {
+            const std::string text = cat->convertCase(cat->getTxt(s.key).value_or(""), s.toCase);
+            ASSERT_FALSE(text.empty()) << lang->iconLabel << " " << s.key;
+            EXPECT_EQ(rt::TextLayout(text, f, 0, shaping).missingGlyphs(), 0) << lang->iconLabel << " " << s.key;
+        }
+        for (const auto& other : cat->languages())
+            EXPECT_EQ(rt::TextLayout(other->long_, f, 0, shaping).missingGlyphs(), 0)
+                << other->long_ << " shown in " << lang->iconLabel;
+    }
+}
+
+}  // namespace
