@@ -5,14 +5,7 @@
 namespace loc {
 namespace {
 
-struct Row {
-    const char* document;
-    const char* iconLabel;
-    const char* code;
-    const char* name;
-};
-
-constexpr Row kLanguages[] = {
+constexpr LanguageRow kLanguages[] = {
     {"LocORBIVANTA_EN", "en_us", "EN", "english"},
     {"LocORBIVANTA_UK", "en_uk", "EN", "english"},
     {"LocORBIVANTA_RU", "ru", "RU", "русский"},
@@ -52,7 +45,7 @@ std::shared_ptr<LocORBIVANTA> LocORBIVANTA::INS(const LocContext& context) {
 }
 
 LocORBIVANTA::LocORBIVANTA(const LocContext& context) : LocalizationOrb(context, 3, MENU_ALIGNMENT_CENTER) {
-    for (const Row& r : kLanguages) addLanguage(r.document, r.iconLabel, r.code, r.name);
+    addLanguages(kLanguages);
     loadCookiesOrUseOSlangOrSetDefault();
     reserveDictionary(readDocumentBytes("LocORBIVANTA_EN.txt"));
 }

@@ -170,27 +170,25 @@ double LocalizationEngine::measuredHeight(const rt::TextField& tf) {
     return measurer_.measure(tf.text(), tf.format(), tf.language()).height;
 }
 
-void LocalizationEngine::redrawTextFieldsText() {
-    for (std::size_t i = _redrawList.size(); i-- > 0;) {
-        Field f = _redrawList[i];
-        if (!f) {
-            _redrawList.erase(_redrawList.begin() + static_cast<long>(i));
-            continue;
-        }
-        locText(*f, "", 0, false);
+namespace {
+// Last registered first; an empty entry is taken out instead.
+template <class Redraw>
+void redrawEach(std::vector<LocalizationEngine::Field>& list, Redraw redraw) {
+    for (std::size_t i = list.size(); i-- > 0;) {
+        LocalizationEngine::Field f = list[i];
+        if (f) redraw(*f);
+        else list.erase(list.begin() + static_cast<long>(i));
     }
+}
+}  // namespace
+
+void LocalizationEngine::redrawTextFieldsText() {
+    redrawEach(_redrawList, [this](rt::TextField& f) { locText(f, "", 0, false); });
     redrawAreas();
 }
 
 void LocalizationEngine::redrawAreas() {
-    for (std::size_t i = _redrawListAreas.size(); i-- > 0;) {
-        Field f = _redrawListAreas[i];
-        if (!f) {
-            _redrawListAreas.erase(_redrawListAreas.begin() + static_cast<long>(i));
-            continue;
-        }
-        writeInArea(*f, f->text(), 0, -1);
-    }
+    redrawEach(_redrawListAreas, [this](rt::TextField& f) { writeInArea(f, f.text(), 0, -1); });
 }
 
 void LocalizationEngine::removeAreaField(const rt::TextField& tf) {

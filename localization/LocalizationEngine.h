@@ -19,6 +19,14 @@ class Clip;
 
 namespace loc {
 
+// One registered language of a catalogue: its document and its three labels.
+struct LanguageRow {
+    const char* document;
+    const char* iconLabel;
+    const char* code;
+    const char* name;
+};
+
 // What the two localization engines share: languages, the start-language pick, language
 // changes, keyed and area texts fitted into their fields, and the redraw after a change.
 // The subclasses differ in their upper-first case modes and in what follows a change.
@@ -83,6 +91,10 @@ public:
 protected:
     void addLanguage(const std::string& document, const std::string& iconLabel, const std::string& short_,
                      const std::string& long_);
+    template <std::size_t N>
+    void addLanguages(const LanguageRow (&rows)[N]) {
+        for (const LanguageRow& r : rows) addLanguage(r.document, r.iconLabel, r.code, r.name);
+    }
     void changeLang(const std::shared_ptr<LocLanguage>& language);
     virtual std::string upFirst(const std::string& text, bool all) const = 0;
     virtual void languageAdded(const std::shared_ptr<LocLanguage>&) {}

@@ -3,16 +3,9 @@
 namespace loc {
 namespace {
 
-struct Row {
-    const char* document;
-    const char* iconLabel;
-    const char* code;
-    const char* name;
-};
-
 // Registration order is the order of the picker's buttons. The Russian name begins with
 // a Latin capital P, as it always has.
-constexpr Row kLanguages[] = {
+constexpr LanguageRow kLanguages[] = {
     {"TranslateClass_EN", "en_us", "EN", "English"},
     {"TranslateClass_DA", "da", "DA", "Dansk"},
     {"TranslateClass_DE", "de", "DE", "Deutsch"},
@@ -133,7 +126,7 @@ const std::vector<std::string>& TranslateClass::declaredKeys() {
 }
 
 TranslateClass::TranslateClass(const LocContext& context) : Localization(context, 3, MENU_ALIGNMENT_CENTER) {
-    for (const Row& r : kLanguages) addLanguage(r.document, r.iconLabel, r.code, r.name);
+    addLanguages(kLanguages);
     loadCookiesOrUseOSlangOrSetDefault();
 }
 

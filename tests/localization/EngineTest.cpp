@@ -91,7 +91,8 @@ std::shared_ptr<rt::TextField> field(double w, double h, int size, double y = 0)
 
 class EngineFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // The documents exist before the engines of the derived fixtures are made.
+    EngineFixture() {
         fs::create_directories(docs);
         for (const TestLanguage& l : kLanguages) {
             Lines lines = kShared;
