@@ -165,6 +165,13 @@ void LocalizationEngine::writeInArea(rt::TextField& tf, const std::string& text,
     if (centre) tf.setY(-2 + centreY - (measuredHeight(tf) * ratio) / 2);
 }
 
+int LocalizationEngine::claclLen(rt::TextField& tf, const rt::TextFormat& fmt) {
+    const WrapResult w = fitter_.wrap(tf.text(), fmt, static_cast<int>(tf.width()), _dSclX, tf.language());
+    tf.setText(w.text);
+    tf.setFormat(fmt);
+    return w.lines;
+}
+
 double LocalizationEngine::measuredHeight(const rt::TextField& tf) {
     // The field's own measurement, from the cache: the same layout, made once.
     return measurer_.measure(tf.text(), tf.format(), tf.language()).height;

@@ -68,6 +68,9 @@ public:
     }
     void writeInArea(rt::TextField& tf, const std::string& text, int maxLines = 1, int size = -1, bool centre = true,
                      bool reg = true, bool keyed = false);
+    // Wraps the field's text at fmt into its box and leaves the wrapped text in the field;
+    // returns the line count (1000 more for a break that found no space).
+    int claclLen(rt::TextField& tf, const rt::TextFormat& fmt);
     void redrawTextFieldsText();
     void redrawAreas();
     void mcToBtn(rt::Clip& clip);

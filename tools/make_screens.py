@@ -98,6 +98,7 @@ def root():
         art("choice_bg", frames=3),
         clip("元件576_65", name="元件576_65", frames=3),
         clip("元件575_38", name="元件575_38", frames=3),
+        clip("TranslationBox_14", name="lang_box", x=640, y=722, frames=3),
         # 4 and 5 share the room picture
         clip("RoomPicture", name="save_mc", x=640, y=384, frames=[4, 5]),
         clip("show复制_1000", name="show_btn", x=1140, y=700, frames=4),

@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "localization/CaseConversion.h"
+#include "localization/McComboBox.h"
+#include "localization/TranslateClass.h"
+#include "runtime/display/InputEvents.h"
+#include "runtime/display/TextField.h"
+#include "runtime/library/Library.h"
+#include "runtime/storage/KeyValueStore.h"
+#include "runtime/util/DebugLog.h"
+#include "tests/runtime/RuntimeWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using loc::LocalizationEngine;
+using loc::McComboBox;
+
+struct Row {
+    const char* document;
+    const char* iconLabel;
+    const char* code;
+    const char* name;
+};
+
+// A game engine with a few languages of the shipped documents.
+class SmallPicker : public loc::Localization {
+public:
+    SmallPicker(const loc::LocContext& context, const std::vector<Row>& rows, const std::string& alignment)
+        : Localization(context, 3, alignment) {
+        for (const Row& r : rows) addLanguage(r.document, r.iconLabel, r.code, r.name);
+        loadCookiesOrUseOSlangOrSetDefault();
+    }
+};
+
+const std::vector<Row> kFour = {
+    {"TranslateClass_EN", "en_us", "EN", "English"},
+    {"TranslateClass_DE", "de", "DE", "Deutsch"},
+    {"TranslateClass_FR", "fr", "FR", "Fran\xC3\xA7" "ais"},
+    {"TranslateClass_SV", "sv", "SV", "Senska"},
+};
+
+// The largest size from start down at which the text stands on one line in the field's
+// box, measured apart from the engine.
+int fittedSize(const rt::TextField& tf, const std::string& text, int start) {
+    auto probe = std::make_shared<rt::TextField>(tf.boxWidth(), tf.boxHeight());
+    probe->setLanguage(tf.language());
+    probe->setText(text);
+    rt::TextFormat f = tf.format();
+    f.bold = true;
+    const int W = static_cast<int>(tf.width()), H = static_cast<int>(tf.height());
+    for (int s = start; s > start - 100; --s) {
+        f.size = s;
+        probe->setFormat(f);
+        if (probe->textWidth() + 5 <= W && probe->textHeight() + 5 <= H) return s;
+    }
+    return INT_MIN;
+}
+
+class Picker : public ::testing::Test {
+protected:
+    Picker() {
+        lib.loadSymbols();
+        loc::registerPickerClasses(lib, [this](rt::DisplayObject&) -> std::shared_ptr<McComboBox> {
+            return engine ? engine->mcComboBox() : nullptr;
+        });
+        rt::DebugLog::clear();
+    }
+
+    loc::LocContext on(const std::string& device) { return {world.paths, &lib, device}; }
+    std::shared_ptr<McComboBox> startGame(const std::string& device) {
+        engine = loc::TranslateClass::create(on(device));
+        return engine->mcComboBox();
+    }
+    std::shared_ptr<loc::LocBtnMc> button(const McComboBox& picker, const std::string& iconLabel) {
+        for (const auto& b : picker.buttons())
+            if (b->lang->iconLabel == iconLabel) return b;
+        ADD_FAILURE() << "no button " << iconLabel;
+        return nullptr;
+    }
+    void pick(const std::string& iconLabel) {
+        for (const auto& l : engine->languages())
+            if (l->iconLabel == iconLabel) return engine->pick(l);
+        FAIL() << "no language " << iconLabel;
+    }
+    void pointAt(const rt::DisplayObject& node) {
+        const rt::Rect b = node.stageBounds();
+        world.stage->pointerMove(b.x + b.w / 2, b.y + b.h / 2);
+    }
+
+    rt::Library lib{fs::path(NEST_SOURCE_DIR) / "assets"};
+    rt_test::RuntimeWorld world;
+    std::shared_ptr<loc::Localization> engine;
+};
+
+TEST_F(Picker, GameLanguagesMakeNineRowsGrowingUpward) {
+    auto picker = startGame("de");
+    const auto& buttons = picker->buttons();
+    ASSERT_EQ(buttons.size(), 26u);
+    std::set<double> rows;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int row = static_cast<int>(i) / 3, column = static_cast<int>(i) % 3;
+        const int w = static_cast<int>(buttons[i]->width());
+        EXPECT_EQ(buttons[i]->y(), -26 - 30 * row);
+        EXPECT_EQ(buttons[i]->x(), (150 - 3 * w) / 2.0 + column * w);
+        rows.insert(buttons[i]->y());
+    }
+    EXPECT_EQ(rows.size(), 9u);
+    EXPECT_EQ(*rows.begin(), -266);
+    std::vector<std::string> top;
+    for (const auto& b : buttons)
+        if (b->y() == -266) top.push_back(b->lang->iconLabel);
+    EXPECT_EQ(top, (std::vector<std::string>{"th", "hi"}));
+    EXPECT_EQ(buttons[24]->x(), buttons[0]->x());
+    EXPECT_EQ(buttons[25]->x(), buttons[1]->x());
+    // Each button goes beneath the earlier ones.
+    EXPECT_EQ(picker->selectPopUp()->getChildAt(0), buttons.back());
+    EXPECT_EQ(picker->selectPopUp()->getChildAt(25), buttons.front());
+}
+
+TEST_F(Picker, AnyAlignmentButCentreStartsTheFirstColumnAtZero) {
+    const char* alignments[] = {LocalizationEngine::MENU_ALIGNMENT_LEFT, "sideways", LocalizationEngine::MENU_ALIGNMENT_CENTER};
+    for (const char* alignment : alignments) {
+        SCOPED_TRACE(alignment);
+        SmallPicker small(on("en"), kFour, alignment);
+        const auto& b = small.mcComboBox()->buttons();
+        ASSERT_EQ(b.size(), 4u);
+        const int w = static_cast<int>(b[0]->width());
+        const double first = alignment == std::string(LocalizationEngine::MENU_ALIGNMENT_CENTER) ? (150 - 3 * w) / 2.0 : 0;
+        EXPECT_EQ(b[0]->x(), first);
+        EXPECT_EQ(b[1]->x(), first + w);
+        EXPECT_EQ(b[3]->x(), first);
+        EXPECT_EQ(b[3]->y(), -56);
+    }
+}
+
+TEST_F(Picker, OwnNameReadsUpperCasedAndListNamesAsWritten) {
+    auto picker = startGame("de");
+    auto txt = picker->need<rt::TextField>("txt");
+    EXPECT_EQ(txt->text(), "DEUTSCH");
+    EXPECT_EQ(picker->need<rt::Clip>("flag")->currentLabel(), "de");
+    for (const auto& b : picker->buttons()) {
+        SCOPED_TRACE(b->lang->iconLabel);
+        EXPECT_EQ(b->need<rt::TextField>("txt")->text(), b->lang->long_);
+        EXPECT_EQ(b->need<rt::Clip>("flag")->currentLabel(), b->lang->iconLabel);
+    }
+    EXPECT_EQ(button(*picker, "ru")->need<rt::TextField>("txt")->text(), "P\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9");
+    pick("ru");
+    EXPECT_EQ(txt->text(), "P\xD0\xA3\xD0\xA1\xD0\xA1\xD0\x9A\xD0\x98\xD0\x99");  // "PУССКИЙ"
+    EXPECT_EQ(picker->need<rt::Clip>("flag")->currentLabel(), "ru");
+}
+
+TEST_F(Picker, NamesAreFittedThenTakeTheLanguagesAdjustment) {
+    auto picker = startGame("de");
+    auto txt = picker->need<rt::TextField>("txt");
+    struct Step {
+        const char* iconLabel;
+        int adjustment;
+    };
+    const Step steps[] = {{"sv", -2}, {"fr", -1}, {"pl", -1}, {"sv", -2}, {"de", 0}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.iconLabel);
+        pick(s.iconLabel);
+        for (const auto& b : picker->buttons()) {
+            SCOPED_TRACE(b->lang->iconLabel);
+            auto name = b->need<rt::TextField>("txt");
+            EXPECT_EQ(name->text(), b->lang->long_);
+            EXPECT_EQ(name->format().size, fittedSize(*name, b->lang->long_, 12) + s.adjustment);
+        }
+        const std::string own = loc::toUpperCase(engine->current()->long_);
+        EXPECT_EQ(txt->text(), own);
+        EXPECT_EQ(txt->format().size, fittedSize(*txt, own, 20) + s.adjustment);
+    }
+}
+
+TEST_F(Picker, ListFadesOutOverTwoTicksAndHidesOnTheThird) {
+    auto picker = startGame("de");
+    picker->setPosition(400, 500);
+    world.stage->addChild(picker);
+    world.tick();
+    const auto& list = picker->selectPopUp();
+    EXPECT_FALSE(list->visible());
+    EXPECT_EQ(picker->currentFrame(), 1);
+
+    pointAt(*picker->need("txt"));
+    ASSERT_TRUE(picker->listWanted());
+    world.tick();
+    EXPECT_DOUBLE_EQ(list->alpha(), 0.5);
+    EXPECT_TRUE(list->visible());
+    EXPECT_EQ(picker->currentFrame(), 2);
+    world.tick();
+    EXPECT_DOUBLE_EQ(list->alpha(), 1);
+
+    world.stage->pointerMove(5, 5);
+    ASSERT_FALSE(picker->listWanted());
+    struct Tick {
+        double alpha;
+        bool visible;
+        int frame;
+    };
+    const Tick closing[] = {{0.5, true, 2}, {0, true, 2}, {0, false, 1}, {0, false, 1}};
+    int n = 0;
+    for (const Tick& t : closing) {
+        SCOPED_TRACE(++n);
+        world.tick();
+        EXPECT_DOUBLE_EQ(list->alpha(), t.alpha);
+        EXPECT_EQ(list->visible(), t.visible);
+        EXPECT_EQ(picker->currentFrame(), t.frame);
+    }
+}
+
+TEST_F(Picker, RestsOffTheDisplayAndRefitsAreaTextsWhenShown) {
+    auto picker = startGame("de");
+    rt::MouseEvent over(rt::events::MOUSE_OVER, 0, 0);
+    picker->dispatchEvent(over);
+    world.tick(2);
+    EXPECT_DOUBLE_EQ(picker->selectPopUp()->alpha(), 0);
+
+    auto name = button(*picker, "fr")->need<rt::TextField>("txt");
+    const int size = name->format().size;
+    rt::TextFormat shrunk = name->format();
+    shrunk.size = 3;
+    name->setFormat(shrunk);
+    world.stage->addChild(picker);
+    EXPECT_EQ(name->format().size, size);
+    world.tick();
+    EXPECT_DOUBLE_EQ(picker->selectPopUp()->alpha(), 0.5);
+}
+
+TEST_F(Picker, PickClosesTheListAtOnceAndSwitchesTheGame) {
+    auto picker = startGame("de");
+    auto label = std::make_shared<rt::TextField>(300, 60);
+    engine->locText(*label, loc::TranslateClass::IDS_TR_PLAY, 1, true, LocalizationEngine::CASE_UP);
+    ASSERT_EQ(label->text(), "SPIELEN");
+    picker->setPosition(400, 500);
+    world.stage->addChild(picker);
+    pointAt(*picker->need("txt"));
+    world.tick(2);
+    ASSERT_DOUBLE_EQ(picker->selectPopUp()->alpha(), 1);
+
+    auto french = button(*picker, "fr");
+    auto msk = french->need("msk");
+    pointAt(*msk);
+    EXPECT_TRUE(picker->listWanted());
+    EXPECT_EQ(french->currentFrame(), 2);
+    const rt::Rect b = msk->stageBounds();
+    world.stage->pointerDown(b.x + b.w / 2, b.y + b.h / 2);
+    world.stage->pointerUp(b.x + b.w / 2, b.y + b.h / 2);
+
+    EXPECT_DOUBLE_EQ(picker->selectPopUp()->alpha(), 0);
+    EXPECT_FALSE(picker->selectPopUp()->visible());
+    EXPECT_FALSE(picker->listWanted());
+    EXPECT_EQ(engine->current()->iconLabel, "fr");
+    EXPECT_EQ(label->text(), "JOUER");
+    EXPECT_EQ(picker->need<rt::TextField>("txt")->text(), "FRAN\xC3\x87" "AIS");
+    EXPECT_EQ(rt::KeyValueStore::open(world.paths, "localization")->get("loc"), "FR");
+    world.tick();
+    EXPECT_EQ(picker->currentFrame(), 1);
+    EXPECT_FALSE(picker->selectPopUp()->visible());
+}
+
+TEST_F(Picker, SecondHostTakesThePickerFromTheFirst) {
+    auto place = [&](rt::Container& screen) {
+        auto host = std::dynamic_pointer_cast<loc::TranslationBox_14>(lib.instantiate("TranslationBox_14"));
+        EXPECT_NE(host, nullptr);
+        screen.addChild(host);
+        host->init();
+        return host;
+    };
+    auto first = std::make_shared<rt::Container>();
+    auto second = std::make_shared<rt::Container>();
+    world.stage->addChild(first);
+    world.stage->addChild(second);
+
+    // Without a picker a host only clears what the editor put in it.
+    auto empty = place(*first);
+    EXPECT_EQ(empty->locBox, nullptr);
+    EXPECT_EQ(empty->numChildren(), 0);
+
+    auto picker = startGame("de");
+    auto label = std::make_shared<rt::TextField>(300, 60);
+    engine->locText(*label, loc::TranslateClass::IDS_TR_PLAY, 1, true, LocalizationEngine::CASE_UP);
+    label->setText("stale");
+    auto one = place(*first);
+    EXPECT_EQ(one->locBox, picker);
+    EXPECT_EQ(one->rt, first.get());
+    EXPECT_EQ(picker->parent(), one.get());
+    EXPECT_EQ(one->numChildren(), 1);
+    EXPECT_EQ(label->text(), "SPIELEN");  // reading the picker re-writes the keyed texts
+
+    auto two = place(*second);
+    EXPECT_EQ(two->locBox, picker);
+    EXPECT_EQ(picker->parent(), two.get());
+    EXPECT_EQ(one->numChildren(), 0);
+    EXPECT_EQ(two->numChildren(), 1);
+}
+
+TEST_F(Picker, MissingFlagShowsTheStandInAndIsReportedOnce) {
+    const std::vector<Row> rows = {{"TranslateClass_DE", "de", "DE", "Deutsch"},
+                                   {"TranslateClass_EN", "xx", "XX", "Nowhere"}};
+    auto countFlagLines = [] {
+        int n = 0;
+        for (const auto& line : rt::DebugLog::lines())
+            if (line.find("flag") != std::string::npos) ++n;
+        return n;
+    };
+    SmallPicker small(on("xx"), rows, LocalizationEngine::MENU_ALIGNMENT_CENTER);
+    auto picker = small.mcComboBox();
+    EXPECT_EQ(picker->buttons()[0]->need<rt::Clip>("flag")->currentLabel(), "de");
+    EXPECT_EQ(picker->buttons()[1]->need<rt::Clip>("flag")->currentLabel(), "gg");
+    EXPECT_EQ(countFlagLines(), 1);
+
+    // The picker's own flag keeps its picture, silently.
+    auto flag = picker->need<rt::Clip>("flag");
+    EXPECT_EQ(flag->currentFrame(), 1);
+    small.pick(small.languages()[0]);
+    EXPECT_EQ(flag->currentLabel(), "de");
+    small.pick(small.languages()[1]);
+    EXPECT_EQ(flag->currentLabel(), "de");
+    EXPECT_EQ(picker->need<rt::TextField>("txt")->text(), "NOWHERE");
+    EXPECT_EQ(countFlagLines(), 1);
+}
+
+}  // namespace
