@@ -124,6 +124,7 @@ TEST_F(Catalogues, PromoCatalogueMadeAfterTheGameFollowsTheGamesStoredCode) {
     TranslateClass game({czech, nullptr, "cs"});
     auto promo = LocORBIVANTA::INS({czech, nullptr, "cs"});
     EXPECT_EQ(promo->getTxt(LocORBIVANTA::IDS_TR_MORE_GAMES), "more games");
+    LocORBIVANTA::release();  // its context refers to this test's folder
 }
 
 TEST_F(Catalogues, StoredCodeWinsOverALaterDeviceLanguage) {
