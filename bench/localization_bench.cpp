@@ -78,6 +78,7 @@ void changeFirstTime(benchmark::State& state, const char* icon) {
         state.PauseTiming();
         c.cat->pick(back);
         c.cat->measurer().clear();
+        c.cat->fitter().forget();
         state.ResumeTiming();
         c.cat->pick(target);
     }

@@ -1,5 +1,6 @@
 #include "game/GameRoot.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "localization/TranslateClass.h"
@@ -52,8 +53,14 @@ GameRoot* gameRootOf(const rt::DisplayObject& node) { return dynamic_cast<GameRo
 void GameRoot::frame1() {
     rt::Platform& p = platform();
     rt::Stage& st = *stage();
-    const std::string seed = p.settings.get("randomSeed");
-    random_.seed(seed.empty() ? std::random_device{}() : static_cast<unsigned>(std::stoul(seed)));
+    if (!seeded_) {
+        const std::string seed = p.settings.get("randomSeed");
+        unsigned value = 0;
+        const auto [end, err] = std::from_chars(seed.data(), seed.data() + seed.size(), value);
+        const bool given = !seed.empty() && err == std::errc() && end == seed.data() + seed.size();
+        random_.seed(given ? value : std::random_device{}());
+        seeded_ = true;
+    }
 
     if (!LOC && components_.makeCatalogue) {
         LOC = components_.makeCatalogue(st);

@@ -117,6 +117,7 @@ private:
 
     const Components& components_;
     std::mt19937 random_;
+    bool seeded_ = false;
 };
 
 // The root scene of whatever holds the node, or null.

@@ -131,7 +131,8 @@ void LocalizationEngine::locText(rt::TextField& tf, const std::string& dicKey, i
     writeInArea(tf, text, use.maxLine, use.startSize, false, false, true);
     if (use.toCenter) {
         const double a = tf.scaleFactorA(), d = tf.scaleFactorD();
-        tf.setY(-2 + use.centreY - (measuredHeight(tf) * a / d) / 2);
+        const double ratio = std::abs(d) > 1e-9 ? a / d : 1.0;
+        tf.setY(-2 + use.centreY - (measuredHeight(tf) * ratio) / 2);
     }
 }
 
@@ -151,7 +152,9 @@ void LocalizationEngine::writeInArea(rt::TextField& tf, const std::string& text,
         }
     }
     if (size < 0) size = 30;
-    const double ratio = tf.scaleFactorA() / tf.scaleFactorD();
+    // A field squashed flat has no usable ratio; it is fitted as if unscaled.
+    const double d = tf.scaleFactorD();
+    const double ratio = std::abs(d) > 1e-9 ? tf.scaleFactorA() / d : 1.0;
     const long percent = static_cast<long>(std::floor(ratio * 100 + 0.5));
     _dSclX = (percent == 75 || percent == 80) ? 1.1 : 1.0;
 
@@ -200,6 +203,7 @@ void LocalizationEngine::redrawAreas() {
 
 void LocalizationEngine::removeAreaField(const rt::TextField& tf) {
     std::erase_if(_redrawListAreas, [&](const Field& f) { return f.get() == &tf; });
+    _redrawListParamAreas.erase(&tf);  // the record must not outlive its field
 }
 
 void LocalizationEngine::mcToBtn(rt::Clip& clip) {

@@ -36,7 +36,7 @@ public:
         replaced_.assign(count(), false);
         rt::TextFormat ref = format;
         ref.size = kReferenceSize;
-        reference_ = &f.measurer_.positions(text, ref, language);
+        reference_ = f.measurer_.positions(text, ref, language);
     }
 
     int count() const { return static_cast<int>(starts_.size()) - 1; }
@@ -199,7 +199,7 @@ private:
     std::vector<bool> replaced_;
     std::vector<Line> finished_;
     int unshown_ = -1;
-    const rt::TextMeasurer::Positions* reference_ = nullptr;
+    std::shared_ptr<const rt::TextMeasurer::Positions> reference_;
 };
 
 // Whether a measured size of the text at format's size satisfies `fits`, decided from the
@@ -238,6 +238,19 @@ WrapResult TextFitter::wrap(const std::string& text, const rt::TextFormat& forma
 
 FitResult TextFitter::fit(const FitRequest& r, DecisionLog* log) {
     if (observer_) observer_(r);
+    // Fields stay registered for good and are fitted again on every change: the same
+    // request gives the same result, so it is worked out once.
+    if (log) return fitAnew(r, log);
+    std::string key = r.text;
+    key += '\x1f';
+    key += r.format.font + '\x1f' + r.language + '\x1f' + (r.format.bold ? "b" : "n");
+    for (double v : {r.boxWidth, r.boxHeight, r.dSclX, double(r.maxLines), double(r.size)}) key += '|' + std::to_string(v);
+    if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+    if (fits_.size() >= kMaxRemembered) fits_.clear();
+    return fits_[key] = fitAnew(r, nullptr);
+}
+
+FitResult TextFitter::fitAnew(const FitRequest& r, DecisionLog* log) {
     const int W = static_cast<int>(r.boxWidth), H = static_cast<int>(r.boxHeight);
     rt::TextFormat fmt = r.format;
     FitResult out;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/text/TextFormat.h"
@@ -63,14 +64,18 @@ public:
     // Sees every request (benchmarks replay them through other fitters).
     void setObserver(std::function<void(const FitRequest&)> observer) { observer_ = std::move(observer); }
     std::size_t exactChecks() const { return exactChecks_; }
+    void forget() { fits_.clear(); }
 
 private:
+    static constexpr std::size_t kMaxRemembered = 50000;
+    FitResult fitAnew(const FitRequest& request, DecisionLog* log);
     template <class Test>
     bool sizeTest(const std::string& text, const rt::TextFormat& format, const std::string& language, Test fits);
 
     rt::TextMeasurer& measurer_;
     std::size_t exactChecks_ = 0;
     std::function<void(const FitRequest&)> observer_;
+    std::unordered_map<std::string, FitResult> fits_;
     friend class WrapPass;
 };
 

@@ -1,16 +1,26 @@
 #include "runtime/app/AppEvents.h"
 
+#include "runtime/util/Guard.h"
+
 namespace rt {
 
 void AppEvents::keyPressed(Key key) {
     KeyboardEvent e(events::KEY_DOWN, key);
-    dispatchEvent(e);
+    guarded("key", [&] { dispatchEvent(e); });
     if (key == Key::Back && !e.isDefaultPrevented()) exit();
+}
+
+void AppEvents::activated() {
+    guarded("activate", [&] { dispatchEvent(events::ACTIVATE); });
+}
+
+void AppEvents::deactivated() {
+    guarded("deactivate", [&] { dispatchEvent(events::DEACTIVATE); });
 }
 
 void AppEvents::exit() {
     if (exitRequested_) return;
-    dispatchEvent(events::EXITING);
+    guarded("exiting", [&] { dispatchEvent(events::EXITING); });
     exitRequested_ = true;
 }
 

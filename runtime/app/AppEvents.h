@@ -9,8 +9,8 @@ class AppEvents : public EventDispatcher {
 public:
     // Dispatches a key press; unless a listener prevents it, Back asks the app to exit.
     void keyPressed(Key key);
-    void activated() { dispatchEvent(events::ACTIVATE); }
-    void deactivated() { dispatchEvent(events::DEACTIVATE); }
+    void activated();
+    void deactivated();
     // The app is closing: notify, then ask the loop to stop.
     void exit();
     bool exitRequested() const { return exitRequested_; }

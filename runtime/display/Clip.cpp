@@ -4,6 +4,7 @@
 
 #include "runtime/library/Library.h"
 #include "runtime/library/Symbol.h"
+#include "runtime/util/Guard.h"
 
 namespace rt {
 
@@ -88,14 +89,16 @@ void Clip::enterFrame(int frame) {
     const int previous = currentFrame_;
     currentFrame_ = frame;
     initialised_ = true;
+    const std::uint64_t entry = ++entries_;
     syncTimeline(previous, frame);
     invalidate();
     auto it = scripts_.find(frame);
     if (it == scripts_.end()) return;
     const auto scripts = it->second;  // a script may add more
     for (const auto& s : scripts) {
-        s();
-        if (currentFrame_ != frame) break;  // the script moved on; the rest belongs to a left frame
+        // A script (or a new child's) that moved the clip on ends this entry's scripts.
+        if (entries_ != entry) break;
+        guarded("frame script", s);
     }
 }
 
@@ -116,12 +119,12 @@ void Clip::syncTimeline(int previous, int frame) {
             applyTransform(i, *inst, frame);
             placeInstance(i, inst);
             if (auto c = std::dynamic_pointer_cast<Clip>(inst)) born.push_back(c);
-        } else if (now && p.animated()) {
+        } else if (now && p.animated() && inst->parent() == this) {
             applyTransform(i, *inst, frame);
         }
     }
     for (const auto& c : born)
-        if (c->parent() == this) c->init();
+        if (c->parent() == this) guarded("child set-up", [&] { c->init(); });
 }
 
 void Clip::placeInstance(std::size_t index, const DisplayPtr& node) {

@@ -75,6 +75,7 @@ private:
     int currentFrame_ = 1;
     bool playing_ = true;
     bool initialised_ = false;
+    std::uint64_t entries_ = 0;  // counts frame entries, to tell a script that the clip moved on
     std::map<int, std::vector<std::function<void()>>> scripts_;
     std::vector<DisplayPtr> instances_;  // per placement; null while not on the timeline
 };

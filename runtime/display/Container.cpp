@@ -43,12 +43,14 @@ DisplayPtr Container::addChildAt(DisplayPtr child, int index) {
     if (child.get() == this || (dynamic_cast<Container*>(child.get()) &&
                                 static_cast<Container*>(child.get())->contains(this)))
         throw std::invalid_argument("addChild: a node cannot contain itself");
-    Stage* before = child->stage();
     if (child->parent_ == this) {
         setChildIndex(child.get(), std::min(index, numChildren() - 1));
         return child;
     }
+    // Taken from its old parent first, so a move between two parents on the stage sends
+    // both notices.
     if (child->parent_) child->parent_->removeChild(child.get());
+    Stage* before = child->stage();
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;

@@ -4,6 +4,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/util/DebugLog.h"
+#include "runtime/util/Guard.h"
 
 namespace rt {
 namespace {
@@ -39,15 +40,6 @@ Stage::Stage(double width, double height, Platform& platform)
 Stage::~Stage() = default;
 
 int Stage::frameRate() const { return platform_.loop.frameRate(); }
-
-void Stage::guarded(const char* what, const std::function<void()>& fn) {
-    // An uncaught error is reported and the loop goes on.
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        trace(std::string("Error (") + what + "): " + e.what());
-    }
-}
 
 void Stage::tick(double nowMs) {
     guarded("loop", [&] { platform_.loop.runDue(nowMs); });
@@ -91,27 +83,30 @@ DisplayObject* Stage::hitTarget(Point p) const {
 }
 
 bool Stage::handCursor() const {
-    for (DisplayObject* n = hitTarget(mouse_); n; n = n->parent())
-        if (auto* c = dynamic_cast<Container*>(n); c && c->buttonMode()) return true;
+    // Worked out where the pointer last moved, not on every frame.
+    for (auto n = hover_.lock(); n; n = n->parent() ? n->parent()->shared_from_this() : nullptr)
+        if (auto* c = dynamic_cast<Container*>(n.get()); c && c->buttonMode()) return true;
     return false;
 }
 
 void Stage::dispatchMouse(DisplayObject* target, const char* type) {
     if (!target) return;
-    auto keep = target->shared_from_this();
     guarded(type, [&] {
+        auto keep = target->shared_from_this();
         MouseEvent e(type, mouse_.x, mouse_.y);
         target->dispatchEvent(e);
     });
 }
 
 void Stage::updateHover(Point p) {
-    DisplayObject* now = hitTarget(p);
+    DisplayObject* hit = hitTarget(p);
+    std::shared_ptr<DisplayObject> now = hit ? hit->shared_from_this() : nullptr;
     auto before = hover_.lock();
-    if (before.get() == now) return;
-    hover_ = now ? now->shared_from_this() : nullptr;
+    if (before == now) return;
+    hover_ = now;
     if (before && before->stage() == this) dispatchMouse(before.get(), events::MOUSE_OUT);
-    if (now) dispatchMouse(now, events::MOUSE_OVER);
+    // The out handler may have taken the new target off the stage.
+    if (now && now->stage() == this) dispatchMouse(now.get(), events::MOUSE_OVER);
 }
 
 void Stage::pointerDown(double x, double y) {
@@ -161,6 +156,7 @@ void Stage::nodeLeaving(DisplayObject* node) {
     };
     if (inside(hover_)) hover_.reset();
     if (inside(dragged_)) dragged_.reset();
+    if (inside(pressed_)) pressed_.reset();
 }
 
 }  // namespace rt

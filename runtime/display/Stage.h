@@ -53,7 +53,6 @@ private:
     void dispatchMouse(DisplayObject* target, const char* type);
     void advanceTimelines();
     void broadcastEnterFrame();
-    void guarded(const char* what, const std::function<void()>& fn);
 
     double width_, height_;
     Platform& platform_;

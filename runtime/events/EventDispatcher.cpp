@@ -51,8 +51,10 @@ void EventDispatcher::invokeListeners(Event& e, EventDispatcher* target) {
     auto it = listeners_.find(e.type());
     if (it == listeners_.end()) return;
     const auto snapshot = it->second;  // entries hold their own removed flag
+    const auto alive = alive_;
     e.currentTarget_ = target;
     for (const auto& entry : snapshot) {
+        if (!*alive) break;
         if (entry->removed) continue;
         if (entry->once) removeEventListener(e.type(), entry->key);
         auto fn = entry->fn;  // the entry may be dropped by its own handler

@@ -13,7 +13,10 @@ namespace rt {
 // removed ones never run again.
 class EventDispatcher {
 public:
-    virtual ~EventDispatcher() = default;
+    EventDispatcher() = default;
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+    virtual ~EventDispatcher() { *alive_ = false; }
 
     void addEventListener(const std::string& type, Listener l, int priority = 0);
     // Runs once, then removes itself.
@@ -54,6 +57,8 @@ private:
     };
     void add(const std::string& type, Listener l, int priority, bool once);
     std::map<std::string, std::vector<std::shared_ptr<Entry>>, std::less<>> listeners_;
+    // Cleared on destruction: a handler may drop the last reference to its dispatcher.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace rt

@@ -34,17 +34,19 @@ TextMeasurer::Size TextMeasurer::measure(const std::string& text, const TextForm
     return sizes_[key] = {layout.width(), layout.height()};
 }
 
-const TextMeasurer::Positions& TextMeasurer::positions(const std::string& text, const TextFormat& format,
-                                                       const std::string& language) {
+std::shared_ptr<const TextMeasurer::Positions> TextMeasurer::positions(const std::string& text,
+                                                                      const TextFormat& format,
+                                                                      const std::string& language) {
     const std::string key = keyOf(text, format, language);
-    if (auto it = positions_.find(key); it != positions_.end()) return *it->second;
+    if (auto it = positions_.find(key); it != positions_.end()) return it->second;
     if (positions_.size() >= capacity_ / 8) positions_.clear();
     TextLayout layout(text, format, 0, language);
     ++layouts_;
-    auto p = std::make_unique<Positions>();
+    auto p = std::make_shared<Positions>();
     layout.boundaries(p->x, p->simple);
     if (sizes_.size() < capacity_) sizes_[key] = {layout.width(), layout.height()};  // one layout serves both
-    return *(positions_[key] = std::move(p));
+    positions_[key] = p;
+    return p;
 }
 
 }  // namespace rt

@@ -9,7 +9,8 @@
 namespace rt {
 
 // Exact measurements of laid-out texts (the same layout a text field makes), kept so a
-// text measured once is never laid out again. Also the x position of every character
+// text measured once is not laid out again while it stays in the cache (emptied whole
+// when full). Also the x position of every character
 // boundary of a text, for cheap estimates of prefix widths.
 class TextMeasurer {
 public:
@@ -27,7 +28,9 @@ public:
     explicit TextMeasurer(std::size_t capacity = 200000) : capacity_(capacity) {}
 
     Size measure(const std::string& text, const TextFormat& format, const std::string& language);
-    const Positions& positions(const std::string& text, const TextFormat& format, const std::string& language);
+    // Shared, so a caller keeps them even when the cache is emptied meanwhile.
+    std::shared_ptr<const Positions> positions(const std::string& text, const TextFormat& format,
+                                               const std::string& language);
     std::size_t layoutsMade() const { return layouts_; }
     std::size_t cached() const { return sizes_.size(); }
     void clear();
@@ -36,7 +39,7 @@ private:
     static std::string keyOf(const std::string& text, const TextFormat& f, const std::string& language);
     std::size_t capacity_;
     std::unordered_map<std::string, Size> sizes_;
-    std::unordered_map<std::string, std::unique_ptr<Positions>> positions_;
+    std::unordered_map<std::string, std::shared_ptr<const Positions>> positions_;
     std::size_t layouts_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "runtime/time/Loop.h"
 
+#include "runtime/util/Guard.h"
+
 namespace rt {
 
 Loop::Loop(int frameRate) : frameRate_(frameRate), timers_(clock_), tweens_(clock_) {}
@@ -20,7 +22,7 @@ void Loop::runPosted() {
         std::lock_guard lock(postedMutex_);
         work.swap(posted_);
     }
-    for (auto& fn : work) fn();
+    for (auto& fn : work) guarded("posted", fn);
 }
 
 void Loop::runDue(double nowMs) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/time/Clock.h"
+#include "runtime/util/Guard.h"
 
 namespace rt {
 namespace {
@@ -50,7 +51,7 @@ void TimerManager::runDue(double nowMs) {
         } else {
             timers_.erase(it);
         }
-        fn();
+        guarded("timer", fn);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/time/Clock.h"
+#include "runtime/util/Guard.h"
 
 namespace rt {
 
@@ -50,13 +51,13 @@ void TweenManager::update(double nowMs) {
         // Copies: apply may start or kill tweens and move the list.
         const auto apply = it->spec.apply;
         const double value = it->spec.from + (it->spec.to - it->spec.from) * applyEase(it->spec.ease, t);
-        apply(value);
-        if (t < 1) continue;
+        const bool applied = guarded("tween", [&] { apply(value); });
+        if (t < 1 && applied) continue;
         it = std::find_if(tweens_.begin(), tweens_.end(), [id](const Running& r) { return r.id == id; });
         if (it == tweens_.end()) continue;
         auto done = std::move(it->spec.onComplete);
-        tweens_.erase(it);
-        if (done) done();
+        tweens_.erase(it);  // finished, or its target can no longer take values
+        if (done && applied) guarded("tween end", done);
     }
 }
 

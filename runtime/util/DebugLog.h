@@ -5,12 +5,12 @@
 
 namespace rt {
 
-// Line-oriented diagnostic output. Lines are kept (for scenario dumps) and echoed to
-// stderr when echo is on.
+// Line-oriented diagnostic output. The newest lines are kept (for scenario dumps) and
+// echoed to stderr when echo is on. Safe from any thread.
 class DebugLog {
 public:
     static void write(std::string_view line);
-    static const std::vector<std::string>& lines();
+    static std::vector<std::string> lines();
     static void clear();
     static void setEcho(bool on);
 };

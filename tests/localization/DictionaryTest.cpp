@@ -31,7 +31,7 @@ std::optional<std::string> stored(const TestDictionary& d, const std::string& ke
 class DictionaryTest : public ::testing::Test {
   protected:
     void SetUp() override { rt::DebugLog::clear(); }
-    const std::vector<std::string>& log() { return rt::DebugLog::lines(); }
+    std::vector<std::string> log() { return rt::DebugLog::lines(); }
     TestDictionary dict;
 };
 
