@@ -116,6 +116,10 @@ HttpClient::~HttpClient() {
     }
     curl_multi_wakeup(worker_->multi);
     worker_->thread.join();
+    // Unfinished transfers hold callbacks that may own loop objects: they end here, on
+    // the loop thread, not on the worker.
+    worker_->active.clear();
+    worker_->queued.clear();
 }
 
 std::string HttpClient::encodeForm(const Fields& fields) {
@@ -199,9 +203,6 @@ void HttpClient::runWorker() {
         curl_multi_poll(w.multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& [easy, transfer] : w.active) curl_multi_remove_handle(w.multi, easy);
-    w.active.clear();
-    std::lock_guard lock(w.mutex);
-    w.queued.clear();
 }
 
 void HttpClient::adoptQueued() {
