@@ -7,13 +7,13 @@
 
 namespace rt {
 
-TweenId TweenManager::start(TweenSpec spec) {
-    const void* key = spec.target.lock().get();
+TweenId TweenManager::start(TweenParams params) {
+    const void* key = params.target.lock().get();
     std::erase_if(tweens_, [&](const Running& r) {
-        return r.key == key && r.spec.property == spec.property && spec.property != 0;
+        return r.key == key && r.params.property == params.property && params.property != 0;
     });
     TweenId id = nextId_++;
-    tweens_.push_back({id, clock_.now(), key, std::move(spec)});
+    tweens_.push_back({id, clock_.now(), key, std::move(params)});
     return id;
 }
 
@@ -38,24 +38,24 @@ void TweenManager::update(double nowMs) {
     for (TweenId id : ids) {
         auto it = std::find_if(tweens_.begin(), tweens_.end(), [id](const Running& r) { return r.id == id; });
         if (it == tweens_.end()) continue;
-        auto alive = it->spec.target.lock();
+        auto alive = it->params.target.lock();
         if (!alive) {
             tweens_.erase(it);
             continue;
         }
         constexpr double kEpsilonMs = 1e-6;  // frame times are sums of thirds of milliseconds
-        const double elapsed = nowMs - it->startMs - it->spec.delayMs;
+        const double elapsed = nowMs - it->startMs - it->params.delayMs;
         if (elapsed < -kEpsilonMs) continue;
-        const double d = it->spec.durationMs;
+        const double d = it->params.durationMs;
         const double t = (d <= 0 || elapsed >= d - kEpsilonMs) ? 1.0 : std::max(0.0, elapsed / d);
         // Copies: apply may start or kill tweens and move the list.
-        const auto apply = it->spec.apply;
-        const double value = it->spec.from + (it->spec.to - it->spec.from) * applyEase(it->spec.ease, t);
+        const auto apply = it->params.apply;
+        const double value = it->params.from + (it->params.to - it->params.from) * applyEase(it->params.ease, t);
         const bool applied = guarded("tween", [&] { apply(value); });
         if (t < 1 && applied) continue;
         it = std::find_if(tweens_.begin(), tweens_.end(), [id](const Running& r) { return r.id == id; });
         if (it == tweens_.end()) continue;
-        auto done = std::move(it->spec.onComplete);
+        auto done = std::move(it->params.onComplete);
         tweens_.erase(it);  // finished, or its target can no longer take values
         if (done && applied) guarded("tween end", done);
     }

@@ -11,7 +11,7 @@ namespace rt {
 class Clock;
 using TweenId = std::uint64_t;
 
-struct TweenSpec {
+struct TweenParams {
     std::weak_ptr<void> target;        // the tween ends quietly once the target is gone
     int property = 0;                  // a new tween on the same target and property replaces the old
     std::function<void(double)> apply;
@@ -28,7 +28,7 @@ class TweenManager {
 public:
     explicit TweenManager(const Clock& clock) : clock_(clock) {}
 
-    TweenId start(TweenSpec spec);
+    TweenId start(TweenParams params);
     void kill(TweenId id);
     void killTweensOf(const void* target);
     bool active(TweenId id) const;
@@ -40,7 +40,7 @@ private:
         TweenId id;
         double startMs;
         const void* key;
-        TweenSpec spec;
+        TweenParams params;
         bool started = false;
     };
     const Clock& clock_;

@@ -131,9 +131,9 @@ struct Target {
 
 class TweenTest : public TimeTest {
   protected:
-    rt::TweenSpec spec(double from, double to, double durationMs,
+    rt::TweenParams params(double from, double to, double durationMs,
                        rt::Ease ease = rt::Ease::Linear) {
-        rt::TweenSpec s;
+        rt::TweenParams s;
         s.target = target;
         s.property = 1;
         s.apply = [this, w = std::weak_ptr<Target>(target)](double v) {
@@ -157,7 +157,7 @@ class TweenStart : public TweenTest, public ::testing::WithParamInterface<long> 
 TEST_P(TweenStart, ReachesTheEndValueExactlyAfterItsDuration) {
     const long start = GetParam();
     runTo(start);
-    const rt::TweenId id = loop.tweens().start(spec(-200, 328, 1000, rt::Ease::ElasticOut));
+    const rt::TweenId id = loop.tweens().start(params(-200, 328, 1000, rt::Ease::ElasticOut));
     runTo(start + 3);  // t = 0.1: the elastic overshoot, not clamped
     EXPECT_NEAR(target->value, -200 + 528 * 1.25, 1e-6);
     runTo(start + 30);
@@ -174,7 +174,7 @@ TEST_P(TweenStart, ReachesTheEndValueExactlyAfterItsDuration) {
 INSTANTIATE_TEST_SUITE_P(TweenTest, TweenStart, ::testing::Values(0L, 1L, 16L));
 
 TEST_F(TweenTest, EndsQuietlyWhenItsTargetIsGone) {
-    loop.tweens().start(spec(0, 100, 1000));
+    loop.tweens().start(params(0, 100, 1000));
     runTo(15);
     EXPECT_NEAR(target->value, 50, 1e-9);
     const int before = applies;
@@ -187,7 +187,7 @@ TEST_F(TweenTest, EndsQuietlyWhenItsTargetIsGone) {
 
 TEST_F(TweenTest, DelayHoldsTheStartValue) {
     target->value = 1;
-    auto s = spec(1, 0, 2000);
+    auto s = params(1, 0, 2000);
     s.delayMs = 500;
     loop.tweens().start(std::move(s));
     for (long n = 1; n < 15; ++n) {
@@ -202,16 +202,16 @@ TEST_F(TweenTest, DelayHoldsTheStartValue) {
 }
 
 TEST_F(TweenTest, NewTweenOnSameTargetAndPropertyReplacesTheOld) {
-    const rt::TweenId first = loop.tweens().start(spec(0, 100, 1000));
+    const rt::TweenId first = loop.tweens().start(params(0, 100, 1000));
     Target other;
-    auto side = spec(0, 10, 1000);
+    auto side = params(0, 10, 1000);
     side.property = 2;
     side.apply = [&](double v) { other.value = v; };
     side.onComplete = nullptr;
     const rt::TweenId sideId = loop.tweens().start(std::move(side));
     runTo(15);
 
-    const rt::TweenId second = loop.tweens().start(spec(500, 600, 1000));
+    const rt::TweenId second = loop.tweens().start(params(500, 600, 1000));
     EXPECT_FALSE(loop.tweens().active(first));
     EXPECT_TRUE(loop.tweens().active(sideId));  // other property keeps going
     runTo(30);
