@@ -4,29 +4,21 @@
 
 #include "localization/CaseConversion.h"
 #include "localization/DocumentFiles.h"
+#include "localization/ShownTexts.h"
 #include "localization/TextFitter.h"
 #include "runtime/text/TextMeasurer.h"
 #include "tests/localization/ReferenceFitter.h"
 
 namespace {
 
-// Texts the game shows: key, case mode, line limit, and the field they are fitted into.
-struct ShownText {
-    const char* key;
-    bool upper, lower;
-    int maxLines;
-    double width, height;
-    int size;
-};
-const ShownText kShown[] = {
-    {"IDS_TR_PLAY", true, false, 1, 280, 70, 46},      {"IDS_TR_MORE_GAMES", true, false, 1, 250, 58, 30},
-    {"IDS_TR_SHOW", true, false, 1, 200, 56, 30},      {"IDS_TR_SAVE", true, false, 1, 200, 56, 30},
-    {"IDS_TR_RESET", true, false, 1, 200, 56, 30},     {"IDS_TR_REPLAY", true, false, 1, 200, 56, 30},
-    {"IDS_TR_PRINT", true, false, 1, 200, 56, 30},     {"IDS_TR_LOADING", true, false, 1, 420, 70, 44},
-    {"IDS_TR_PLEASE_WAIT", false, true, 1, 420, 50, 30}, {"IDS_TR_LEAVE_THE_GAME", false, false, 2, 520, 130, 40},
-    {"IDS_TR_YES", true, false, 1, 200, 60, 34},       {"IDS_TR_NO", true, false, 1, 200, 60, 34},
-    {"IDS_TR_TAP_HERE_TO_RESUME", false, false, 2, 520, 130, 40},
-};
+// The texts the game shows, in their case mode, as the game's engine converts them.
+std::string inCase(const std::string& text, const std::string& mode) {
+    if (mode == "caseUp") return loc::toUpperCase(text);
+    if (mode == "caseLow") return loc::toLowerCase(text);
+    if (mode == "caseUpFirst") return loc::upFirstAsciiAfterWhitespace(text, false);
+    if (mode == "caseUpFirstAll") return loc::upFirstAsciiAfterWhitespace(text, true);
+    return text;
+}
 
 struct Language {
     const char* doc;
@@ -82,10 +74,8 @@ TEST_P(FittingAgreement, EveryShownTextAtItsFieldAndOverASweepOfWidths) {
     const Language lang = GetParam();
     const auto texts = textsOf(lang.doc);
     rt::TextMeasurer measurer;
-    for (const ShownText& s : kShown) {
-        std::string text = texts.at(s.key);
-        if (s.upper) text = loc::toUpperCase(text);
-        if (s.lower) text = loc::toLowerCase(text);
+    for (const loc::ShownText& s : loc::shownTexts()) {
+        const std::string text = inCase(texts.at(s.key), s.toCase);
         loc::FitRequest r;
         r.text = text;
         r.format.bold = true;
