@@ -1,8 +1,8 @@
 #include "app/GameApp.h"
 
 #include "game/GameRoot.h"
-#include "localization/LocORBIVANTA.h"
 #include "game/SceneClasses.h"
+#include "localization/LocORBIVANTA.h"
 #include "runtime/backend/headless/RecordingSound.h"
 #include "runtime/backend/sdl/SdlLinkOpener.h"
 #include "runtime/backend/sdl/SdlSound.h"
@@ -36,7 +36,8 @@ GameApp::GameApp(const Options& o, bool headless, game::Components components)
     rt::DeviceInfo device;
     if (!o.lang.empty()) device.languageCode = o.lang;
     if (!o.manufacturer.empty()) device.manufacturer = o.manufacturer;
-    platform_.reset(new rt::Platform{loop_, *library_, *sound_, app_, *links_, *paths_, settings_, extensions_, device});
+    platform_.reset(new rt::Platform{loop_, *library_, *sound_, app_, *links_, *paths_, settings_,
+                                     extensions_, device});
     game::registerSceneClasses(*library_, components_);
     stage_ = std::make_shared<rt::Stage>(kStageWidth, kStageHeight, *platform_);
 }
@@ -54,6 +55,8 @@ void GameApp::start() {
     root_->init();
 }
 
-rt::RecordingSound* GameApp::recordingSound() const { return dynamic_cast<rt::RecordingSound*>(sound_.get()); }
+rt::RecordingSound* GameApp::recordingSound() const {
+    return dynamic_cast<rt::RecordingSound*>(sound_.get());
+}
 
 }  // namespace app

@@ -18,8 +18,9 @@ namespace app {
 // The app shell: builds the platform for a backend, loads the library and puts the
 // root scene on the stage. Backends drive it frame by frame.
 class GameApp {
-public:
-    GameApp(const Options& options, bool headless, game::Components components = game::defaultComponents());
+  public:
+    GameApp(const Options& options, bool headless,
+            game::Components components = game::defaultComponents());
     ~GameApp();
 
     // Puts the root scene on the stage; its frame 1 runs now.
@@ -32,7 +33,7 @@ public:
     // The recording sound of a headless run, else null.
     rt::RecordingSound* recordingSound() const;
 
-private:
+  private:
     rt::Loop loop_;
     std::unique_ptr<rt::Library> library_;
     std::unique_ptr<rt::SoundSystem> sound_;

@@ -6,7 +6,8 @@
 namespace app {
 namespace {
 std::filesystem::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "nestorine";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "nestorine";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local/share/nestorine";
     return std::filesystem::temp_directory_path() / "nestorine";
@@ -14,7 +15,8 @@ std::filesystem::path defaultDataDir() {
 }  // namespace
 
 std::string usage() {
-    return "usage: nestorine [--headless --script FILE] [--data-dir DIR] [--lang CODE] [--settings FILE]\n"
+    return "usage: nestorine [--headless --script FILE] [--data-dir DIR] [--lang CODE] [--settings "
+           "FILE]\n"
            "                 [--assets DIR] [--manufacturer TEXT] [--fresh-data] [--run-for MS]\n";
 }
 
@@ -26,19 +28,31 @@ Options parseOptions(int argc, char** argv) {
     };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--headless") o.headless = true;
-        else if (a == "--script") o.script = value(i);
-        else if (a == "--data-dir") o.dataDir = value(i);
-        else if (a == "--assets") o.assetsDir = value(i);
-        else if (a == "--settings") o.settingsFile = value(i);
-        else if (a == "--lang") o.lang = value(i);
-        else if (a == "--manufacturer") o.manufacturer = value(i);
-        else if (a == "--fresh-data") o.freshData = true;
-        else if (a == "--run-for") o.runForMs = std::stod(value(i));
-        else if (a == "--help" || a == "-h") o.help = true;
-        else throw std::invalid_argument("unknown option " + a);
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--script")
+            o.script = value(i);
+        else if (a == "--data-dir")
+            o.dataDir = value(i);
+        else if (a == "--assets")
+            o.assetsDir = value(i);
+        else if (a == "--settings")
+            o.settingsFile = value(i);
+        else if (a == "--lang")
+            o.lang = value(i);
+        else if (a == "--manufacturer")
+            o.manufacturer = value(i);
+        else if (a == "--fresh-data")
+            o.freshData = true;
+        else if (a == "--run-for")
+            o.runForMs = std::stod(value(i));
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else
+            throw std::invalid_argument("unknown option " + a);
     }
-    if (o.headless && o.script.empty()) throw std::invalid_argument("--headless needs --script FILE");
+    if (o.headless && o.script.empty())
+        throw std::invalid_argument("--headless needs --script FILE");
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     if (o.assetsDir.empty()) o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
     return o;

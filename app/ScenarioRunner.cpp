@@ -31,7 +31,8 @@ std::vector<std::string> split(const std::string& s, char sep) {
 }
 
 std::string number(double v) {
-    if (std::abs(v - std::round(v)) < 1e-9) return std::to_string(static_cast<long long>(std::round(v)));
+    if (std::abs(v - std::round(v)) < 1e-9)
+        return std::to_string(static_cast<long long>(std::round(v)));
     std::ostringstream o;
     o << std::setprecision(6) << v;
     return o.str();
@@ -70,12 +71,14 @@ int ScenarioRunner::runFile(const std::filesystem::path& script) {
     while (std::getline(in, line)) {
         ++lineNo;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+            line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         try {
             run(line);
         } catch (const std::exception& e) {
-            std::cerr << script.filename().string() << ":" << lineNo << ": " << line << "\n  " << e.what() << "\n";
+            std::cerr << script.filename().string() << ":" << lineNo << ": " << line << "\n  "
+                      << e.what() << "\n";
             return 1;
         }
     }
@@ -92,7 +95,8 @@ void ScenarioRunner::run(const std::string& line) {
     const auto args = split(line, ' ');
     const std::string& cmd = args[0];
     auto need = [&](std::size_t n) {
-        if (args.size() < n + 1) throw std::runtime_error(cmd + " needs " + std::to_string(n) + " argument(s)");
+        if (args.size() < n + 1)
+            throw std::runtime_error(cmd + " needs " + std::to_string(n) + " argument(s)");
     };
     if (cmd == "tick") {
         driver_.tick(args.size() > 1 ? std::stoi(args[1]) : 1);
@@ -103,8 +107,10 @@ void ScenarioRunner::run(const std::string& line) {
         pointer(cmd, args);
     } else if (cmd == "key") {
         need(1);
-        static const std::map<std::string, rt::Key> keys = {
-            {"back", rt::Key::Back}, {"menu", rt::Key::Menu}, {"search", rt::Key::Search}, {"other", rt::Key::Other}};
+        static const std::map<std::string, rt::Key> keys = {{"back", rt::Key::Back},
+                                                            {"menu", rt::Key::Menu},
+                                                            {"search", rt::Key::Search},
+                                                            {"other", rt::Key::Other}};
         auto it = keys.find(args[1]);
         if (it == keys.end()) throw std::runtime_error("unknown key " + args[1]);
         app_.appEvents().keyPressed(it->second);
@@ -114,7 +120,8 @@ void ScenarioRunner::run(const std::string& line) {
         app_.appEvents().activated();
     } else if (cmd == "screenshot") {
         need(1);
-        if (!driver_.screenshot(outPath(args[1]))) throw std::runtime_error("cannot write " + args[1]);
+        if (!driver_.screenshot(outPath(args[1])))
+            throw std::runtime_error("cannot write " + args[1]);
     } else if (cmd == "dump") {
         need(1);
         dump(outPath(args[1]));
@@ -123,12 +130,15 @@ void ScenarioRunner::run(const std::string& line) {
         out_ << args[1] << " " << args[2] << " = " << property(args[1], args[2]) << "\n";
     } else if (cmd == "expect") {
         need(3);
-        if (args[1] == "field") return expectField(args[2], line.substr(line.find(args[2]) + args[2].size() + 1));
+        if (args[1] == "field")
+            return expectField(args[2], line.substr(line.find(args[2]) + args[2].size() + 1));
         if (args[1] == "sound") return expectSound(args[2], args[3]);
-        std::string expected = line.substr(line.find(args[2], line.find(args[1]) + args[1].size()) + args[2].size() + 1);
+        std::string expected = line.substr(line.find(args[2], line.find(args[1]) + args[1].size()) +
+                                           args[2].size() + 1);
         const std::string actual = property(args[1], args[2]);
         if (actual != expected)
-            throw std::runtime_error("expected " + args[1] + " " + args[2] + " = " + expected + ", got " + actual);
+            throw std::runtime_error("expected " + args[1] + " " + args[2] + " = " + expected +
+                                     ", got " + actual);
     } else {
         throw std::runtime_error("unknown command " + cmd);
     }
@@ -146,7 +156,8 @@ rt::DisplayObject* ScenarioRunner::resolve(const std::string& path) const {
     } else if (parts[0] == "**") {
         if (parts.size() < 2) throw std::runtime_error("**. needs a name");
         node = findTopmost(&app_.stage(), parts[1]);
-        if (!node) throw std::runtime_error("no visible node named '" + parts[1] + "' on the stage");
+        if (!node)
+            throw std::runtime_error("no visible node named '" + parts[1] + "' on the stage");
         i = 2;
     } else {
         throw std::runtime_error("a path starts with stage, root or **: " + path);
@@ -180,7 +191,10 @@ std::string ScenarioRunner::property(const std::string& path, const std::string&
         {"filters", [&] { return std::to_string(n->filters().size()); }},
         {"currentFrame", [&] { return std::to_string(clip ? clip->currentFrame() : 1); }},
         {"totalFrames", [&] { return std::to_string(clip ? clip->totalFrames() : 1); }},
-        {"currentLabel", [&] { return clip && clip->currentLabel() ? *clip->currentLabel() : std::string("null"); }},
+        {"currentLabel",
+         [&] {
+             return clip && clip->currentLabel() ? *clip->currentLabel() : std::string("null");
+         }},
         {"text", [&] { return tf ? tf->text() : std::string("null"); }},
     };
     auto it = props.find(prop);
@@ -200,10 +214,14 @@ void ScenarioRunner::pointer(const std::string& verb, const std::vector<std::str
         throw std::runtime_error(verb + " needs a path or X Y");
     }
     rt::Stage& s = app_.stage();
-    if (verb == "down") s.pointerDown(p.x, p.y);
-    else if (verb == "up") s.pointerUp(p.x, p.y);
-    else if (verb == "move") s.pointerMove(p.x, p.y);
-    else s.pointerMove(p.x, p.y), s.pointerDown(p.x, p.y), s.pointerUp(p.x, p.y);
+    if (verb == "down")
+        s.pointerDown(p.x, p.y);
+    else if (verb == "up")
+        s.pointerUp(p.x, p.y);
+    else if (verb == "move")
+        s.pointerMove(p.x, p.y);
+    else
+        s.pointerMove(p.x, p.y), s.pointerDown(p.x, p.y), s.pointerUp(p.x, p.y);
 }
 
 void ScenarioRunner::dump(const std::filesystem::path& file) const {
@@ -217,7 +235,10 @@ void ScenarioRunner::dump(const std::filesystem::path& file) const {
     if (auto* rec = app_.recordingSound()) {
         auto list = nlohmann::json::array();
         for (const auto& p : rec->playbacks())
-            list.push_back({{"sound", p->sound}, {"loops", p->loops}, {"volume", p->vol}, {"pan", p->pn},
+            list.push_back({{"sound", p->sound},
+                            {"loops", p->loops},
+                            {"volume", p->vol},
+                            {"pan", p->pn},
                             {"playing", p->playing()}});
         j["sounds"] = list;
     }
@@ -231,9 +252,12 @@ void ScenarioRunner::expectField(const std::string& name, const std::string& exp
     if (!fields.contains(name)) throw std::runtime_error("no field " + name);
     const nlohmann::json want = nlohmann::json::parse(expected);
     const auto& got = fields.at(name);
-    const bool same = (got.is_number() && want.is_number()) ? std::abs(got.get<double>() - want.get<double>()) < 1e-9
-                                                              : got == want;
-    if (!same) throw std::runtime_error("expected field " + name + " = " + want.dump() + ", got " + got.dump());
+    const bool same = (got.is_number() && want.is_number())
+                          ? std::abs(got.get<double>() - want.get<double>()) < 1e-9
+                          : got == want;
+    if (!same)
+        throw std::runtime_error("expected field " + name + " = " + want.dump() + ", got " +
+                                 got.dump());
 }
 
 void ScenarioRunner::expectSound(const std::string& name, const std::string& state) const {
@@ -246,11 +270,13 @@ void ScenarioRunner::expectSound(const std::string& name, const std::string& sta
     std::string actual = playing ? "playing" : "silent";
     if (state.starts_with("volume=")) {
         if (!playing || std::abs(volume - std::stod(state.substr(7))) > 1e-9)
-            throw std::runtime_error("expected " + name + " at " + state + ", got " + (playing ? number(volume) : "silent"));
+            throw std::runtime_error("expected " + name + " at " + state + ", got " +
+                                     (playing ? number(volume) : "silent"));
         return;
     }
     if (state.starts_with("count=")) actual = "count=" + std::to_string(playing);
-    if (actual != state) throw std::runtime_error("expected sound " + name + " " + state + ", got " + actual);
+    if (actual != state)
+        throw std::runtime_error("expected sound " + name + " " + state + ", got " + actual);
 }
 
 }  // namespace app

@@ -15,14 +15,14 @@ class GameApp;
 
 // Runs a QA scenario: one command a line, '#' starts a comment. See README.
 class ScenarioRunner {
-public:
+  public:
     ScenarioRunner(GameApp& app, rt::HeadlessDriver& driver, std::ostream& out);
     // Returns the exit code: 0 when every command ran, 1 on the first failure.
     int runFile(const std::filesystem::path& script);
     // Runs one command line; throws std::runtime_error on failure.
     void run(const std::string& line);
 
-private:
+  private:
     rt::DisplayObject* resolve(const std::string& path) const;
     std::string property(const std::string& path, const std::string& prop) const;
     void pointer(const std::string& verb, const std::vector<std::string>& args);

@@ -21,7 +21,8 @@ struct Game {
     Game() {
         app::Options o;
         o.headless = true;
-        o.dataDir = std::filesystem::temp_directory_path() / ("nestorine-bench-" + std::to_string(::getpid()));
+        o.dataDir = std::filesystem::temp_directory_path() /
+                    ("nestorine-bench-" + std::to_string(::getpid()));
         o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
         o.freshData = true;
         app = std::make_unique<app::GameApp>(o, true);
@@ -48,7 +49,8 @@ struct Game {
 
 const char* kToTitle = "tick 152\nwait 1000";
 const char* kToChoice = "tick 152\nwait 1000\nclick root.play_btn\ntick 20";
-const char* kToDecoration = "tick 152\nwait 1000\nclick root.play_btn\ntick 20\nclick **.personSelect_mc3\ntick 40";
+const char* kToDecoration =
+    "tick 152\nwait 1000\nclick root.play_btn\ntick 20\nclick **.personSelect_mc3\ntick 40";
 const char* kToShow =
     "tick 152\nwait 1000\nclick root.play_btn\ntick 20\nclick **.personSelect_mc3\ntick 40\n"
     "click root.show_btn\ntick 40";
@@ -81,7 +83,8 @@ void repaint(benchmark::State& state, const char* path) {
 }
 
 // A transition played over and over: every frame of it costs tick + render.
-void transition(benchmark::State& state, const char* path, const char* clipName, int from, int frames) {
+void transition(benchmark::State& state, const char* path, const char* clipName, int from,
+                int frames) {
     Game g;
     g.run(path);
     rt::Clip& c = g.clip(clipName);
@@ -152,9 +155,13 @@ BENCHMARK_CAPTURE(repaint, room_choice, kToChoice)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(repaint, decoration, kToDecoration)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(repaint, show, kToShow)->Unit(benchmark::kMillisecond);
 BENCHMARK(titleSlideIn)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(transition, room_choice_curtain, kToChoice, "aaa_mc", 2, 16)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(transition, decoration_burst, kToDecoration, "aaa_mc", 18, 12)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(transition, show_curtain, kToDecoration, "zc_mc", 2, 20)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(transition, click_catcher_curtain, kToShow, "aa_mc", 2, 14)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(transition, room_choice_curtain, kToChoice, "aaa_mc", 2, 16)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(transition, decoration_burst, kToDecoration, "aaa_mc", 18, 12)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(transition, show_curtain, kToDecoration, "zc_mc", 2, 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(transition, click_catcher_curtain, kToShow, "aa_mc", 2, 14)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

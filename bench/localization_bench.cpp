@@ -19,7 +19,8 @@ namespace {
 
 struct Catalogue {
     Catalogue()
-        : paths(std::filesystem::temp_directory_path() / ("nestorine-bench-loc-" + std::to_string(::getpid()))),
+        : paths(std::filesystem::temp_directory_path() /
+                ("nestorine-bench-loc-" + std::to_string(::getpid()))),
           library(std::filesystem::path(NEST_SOURCE_DIR) / "assets") {
         library.loadSymbols();
         loc::registerPickerClasses(library, nullptr);
@@ -82,7 +83,8 @@ void changeFirstTime(benchmark::State& state, const char* icon) {
         state.ResumeTiming();
         c.cat->pick(target);
     }
-    state.counters["fields"] = static_cast<double>(c.cat->keyedFields().size() + c.cat->areaFields().size());
+    state.counters["fields"] =
+        static_cast<double>(c.cat->keyedFields().size() + c.cat->areaFields().size());
 }
 
 // Back and forth between two languages fitted before.

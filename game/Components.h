@@ -21,7 +21,7 @@ class GameRoot;
 
 // What the root scene needs of the ad manager; it announces its outcomes by name.
 class AdManager : public rt::EventDispatcher {
-public:
+  public:
     static constexpr const char* SCREEN_DISMISSED = "SCREEN_DISMISSED";
     static constexpr const char* FAILED_LOAD = "FAILED_LOAD";
     virtual bool isSupported() const = 0;
@@ -31,7 +31,7 @@ public:
 };
 
 class RatingPromptApi {
-public:
+  public:
     virtual ~RatingPromptApi() = default;
     virtual void enableInlineStoreView() = 0;
     virtual bool areRatingConditionsMet() = 0;
@@ -41,7 +41,7 @@ public:
 };
 
 class LeaveDialog {
-public:
+  public:
     virtual ~LeaveDialog() = default;
     virtual bool resumeOn() const = 0;
 };
@@ -55,15 +55,16 @@ struct AdUnitIds {
 // without that component.
 struct Components {
     std::function<std::shared_ptr<loc::TranslateClass>(rt::Stage&)> makeCatalogue;
-    std::function<std::shared_ptr<AdManager>(rt::Stage&, const AdUnitIds&, double width, double height,
-                                             bool flagA, bool testAds)>
+    std::function<std::shared_ptr<AdManager>(rt::Stage&, const AdUnitIds&, double width,
+                                             double height, bool flagA, bool testAds)>
         makeAdManager;
     // Initialises the cross-promotion client with the game key.
     std::function<void(GameRoot&, const std::string& gameKey)> initPromotion;
     // Subscribes the root scene to the client's three events.
     std::function<void(GameRoot&)> subscribePromotionEvents;
     std::function<void(GameRoot&, rt::Clip& parent)> showMoreGames;
-    std::function<std::shared_ptr<RatingPromptApi>(GameRoot&, const std::string& storeId)> makeRatingPrompt;
+    std::function<std::shared_ptr<RatingPromptApi>(GameRoot&, const std::string& storeId)>
+        makeRatingPrompt;
     std::function<void(GameRoot&)> startSecondNetwork;
     // Show-screen ads: banner hidden and the second network's interstitial.
     std::function<void(GameRoot&)> showScreenAds;

@@ -47,7 +47,9 @@ rt::Platform& GameRoot::platform() const {
     return s->platform();
 }
 
-GameRoot* gameRootOf(const rt::DisplayObject& node) { return dynamic_cast<GameRoot*>(node.root()); }
+GameRoot* gameRootOf(const rt::DisplayObject& node) {
+    return dynamic_cast<GameRoot*>(node.root());
+}
 
 // Frame 1: every long-lived component once, then the preloader.
 void GameRoot::frame1() {
@@ -74,23 +76,28 @@ void GameRoot::frame1() {
     }
     if (!adMob) {
         if (components_.makeAdManager) {
-            const AdUnitIds ids{p.settings.get("admob.android.banner"), p.settings.get("admob.android.interstitial"),
-                                p.settings.get("admob.ios.banner"), p.settings.get("admob.ios.interstitial")};
-            adMob = components_.makeAdManager(st, ids, st.stageWidth(), st.stageHeight(), false, false);
+            const AdUnitIds ids{p.settings.get("admob.android.banner"),
+                                p.settings.get("admob.android.interstitial"),
+                                p.settings.get("admob.ios.banner"),
+                                p.settings.get("admob.ios.interstitial")};
+            adMob =
+                components_.makeAdManager(st, ids, st.stageWidth(), st.stageHeight(), false, false);
         }
     } else if (adMob->isSupported()) {
         adMob->destroyAd();
     }
     if (initOrbivanta == 0) {
         initOrbivanta = 1;
-        if (components_.initPromotion) components_.initPromotion(*this, p.settings.get("promo.gameKey"));
+        if (components_.initPromotion)
+            components_.initPromotion(*this, p.settings.get("promo.gameKey"));
     }
     if (components_.subscribePromotionEvents) components_.subscribePromotionEvents(*this);
     OrbiVantaOutClick = false;
     if (adSupported() && !ratingPrompt && components_.makeRatingPrompt) {
         countPlay = 0;
         const bool ios = p.device.isIOS();
-        ratingPrompt = components_.makeRatingPrompt(*this, ios ? "" : p.settings.get("rating.storeId"));
+        ratingPrompt =
+            components_.makeRatingPrompt(*this, ios ? "" : p.settings.get("rating.storeId"));
         if (ratingPrompt && ios) ratingPrompt->enableInlineStoreView();
     }
     chartboostSoundOff = false;
@@ -122,7 +129,8 @@ void GameRoot::progressing() {
         need<rt::Clip>("loadbar")->need("bar")->setScaleX(percentage);
         if (whole >= 100) {
             removeEventListener(rt::events::ENTER_FRAME, this, &GameRoot::progressing);
-            intervalWaitLoadGame = platform().loop.timers().setInterval(1000, [this] { doLoadGame(); });
+            intervalWaitLoadGame =
+                platform().loop.timers().setInterval(1000, [this] { doLoadGame(); });
         }
     } catch (const std::exception&) {
         // The preloader never stops the game over a missing piece of its art.
@@ -198,12 +206,20 @@ void GameRoot::initC() {
 
     auto panel = need("bt_mc");
     panel->setY(-200);
-    platform().loop.tweens().start({panel, 1, [w = std::weak_ptr(panel)](double v) {
+    platform().loop.tweens().start({panel,
+                                    1,
+                                    [w = std::weak_ptr(panel)](double v) {
                                         if (auto p = w.lock()) p->setY(v);
                                     },
-                                    -200, 328, 1000, 0, rt::Ease::ExpoOut, {}});
+                                    -200,
+                                    328,
+                                    1000,
+                                    0,
+                                    rt::Ease::ExpoOut,
+                                    {}});
 
-    need("play_btn")->addEventListener(rt::events::MOUSE_DOWN, rt::listener(this, &GameRoot::playGame));
+    need("play_btn")
+        ->addEventListener(rt::events::MOUSE_DOWN, rt::listener(this, &GameRoot::playGame));
     need("more_btn")->addEventListener(rt::events::MOUSE_DOWN, moreGamesListener());
 }
 
@@ -221,7 +237,8 @@ void GameRoot::playGame(rt::Event&) {
 }
 
 void GameRoot::goTwoEvt() {
-    if (adSupported() && adMob->hasListener(AdManager::SCREEN_DISMISSED, this, &GameRoot::goTwoEvt)) {
+    if (adSupported() &&
+        adMob->hasListener(AdManager::SCREEN_DISMISSED, this, &GameRoot::goTwoEvt)) {
         activateSound(true);
         preloaderActive = false;
         adMob->removeEventListener(AdManager::SCREEN_DISMISSED, this, &GameRoot::goTwoEvt);
@@ -271,7 +288,9 @@ void GameRoot::playClick() {
     if (!snd.empty() && music && music->currentFrame() == 1) platform().sound.play(snd, 0, 1);
 }
 
-int GameRoot::randomNumber(int min, int max) { return randRange(min, max); }
+int GameRoot::randomNumber(int min, int max) {
+    return randRange(min, max);
+}
 
 int GameRoot::randRange(int min, int max) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -294,8 +313,10 @@ void GameRoot::frame4() {
 void GameRoot::initA() {
     // Only the chosen room shows; its slots and palettes are wired by the room subsystem.
     auto rooms = need<rt::Clip>("save_mc");
-    for (int k = 1; k <= 8; ++k) rooms->need("person_mc" + std::to_string(k))->setVisible(k == personSelectFlag);
-    need("show_btn")->addEventListener(rt::events::MOUSE_DOWN, rt::listener(this, &GameRoot::showGame));
+    for (int k = 1; k <= 8; ++k)
+        rooms->need("person_mc" + std::to_string(k))->setVisible(k == personSelectFlag);
+    need("show_btn")
+        ->addEventListener(rt::events::MOUSE_DOWN, rt::listener(this, &GameRoot::showGame));
     need("more_btn")->addEventListener(rt::events::MOUSE_DOWN, moreGamesListener());
 }
 
@@ -314,7 +335,8 @@ void GameRoot::frame5() {
 
 void GameRoot::init2() {
     // click_mc1 suggests another room: a frame from the chosen room's range, never its own.
-    static constexpr int kSuggestion[8][2] = {{2, 6}, {3, 6}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}};
+    static constexpr int kSuggestion[8][2] = {{2, 6}, {3, 6}, {1, 2}, {1, 3},
+                                              {1, 4}, {1, 5}, {1, 6}, {1, 7}};
     const auto& range = kSuggestion[std::clamp(personSelectFlag, 1, 8) - 1];
     need<rt::Clip>("click_mc1")->gotoAndStop(randRange(range[0], range[1]));
     for (int i = 1; i <= 3; ++i) {
@@ -322,12 +344,16 @@ void GameRoot::init2() {
         c->setMouseChildren(false);
         c->setMouseEnabled(true);
         c->setButtonMode(true);
-        c->addEventListener(rt::events::MOUSE_OVER, rt::listener(c.get(), "glowOn", [this, w = std::weak_ptr(c)](rt::Event&) {
-                                if (auto n = w.lock()) n->setFilters(filterArray);
-                            }));
-        c->addEventListener(rt::events::MOUSE_OUT, rt::listener(c.get(), "glowOff", [this, w = std::weak_ptr(c)](rt::Event&) {
-                                if (auto n = w.lock()) n->setFilters(filterclear);
-                            }));
+        c->addEventListener(
+            rt::events::MOUSE_OVER,
+            rt::listener(c.get(), "glowOn", [this, w = std::weak_ptr(c)](rt::Event&) {
+                if (auto n = w.lock()) n->setFilters(filterArray);
+            }));
+        c->addEventListener(
+            rt::events::MOUSE_OUT,
+            rt::listener(c.get(), "glowOff", [this, w = std::weak_ptr(c)](rt::Event&) {
+                if (auto n = w.lock()) n->setFilters(filterclear);
+            }));
         c->addEventListener(rt::events::MOUSE_DOWN, rt::listener(this, &GameRoot::clickFjHandler));
     }
 }
@@ -348,8 +374,12 @@ void GameRoot::replayGame(rt::Event&) {
 }
 
 // Frame 6 only passes on; frame 7 starts the replay transition.
-void GameRoot::frame6() { gotoAndStop("aaa"); }
+void GameRoot::frame6() {
+    gotoAndStop("aaa");
+}
 
-void GameRoot::frame7() { need<rt::Clip>("zc_mc1")->gotoAndPlay(2); }
+void GameRoot::frame7() {
+    need<rt::Clip>("zc_mc1")->gotoAndPlay(2);
+}
 
 }  // namespace game

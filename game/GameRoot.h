@@ -21,13 +21,13 @@ struct Platform;
 
 namespace game {
 
-using LocTextFn = std::function<void(rt::TextField& tf, const std::string& dicKey, int maxLine, bool setY,
-                                     const std::string& toCase, bool toCenter)>;
+using LocTextFn = std::function<void(rt::TextField& tf, const std::string& dicKey, int maxLine,
+                                     bool setY, const std::string& toCase, bool toCenter)>;
 
 // The outermost scene: seven scripted frames (preloader, title, room choice, decoration,
 // show, two pass-through frames) and the whole game state in public fields.
 class GameRoot : public rt::Clip {
-public:
+  public:
     explicit GameRoot(const Components& components);
 
     // Long-lived components, each created once on frame 1.
@@ -104,7 +104,7 @@ public:
     nlohmann::json fieldsJson() const;
     static const std::array<std::vector<int>, 8>& initialSlotArrays();
 
-private:
+  private:
     void frame1();
     void frame2();
     void frame3();

@@ -11,8 +11,14 @@ nlohmann::json present(const std::shared_ptr<T>& p) {
 nlohmann::json filterList(const rt::FilterList& list) {
     auto a = nlohmann::json::array();
     for (const auto& f : list)
-        a.push_back({{"color", f.color}, {"alpha", f.alpha}, {"blurX", f.blurX}, {"blurY", f.blurY},
-                     {"strength", f.strength}, {"quality", f.quality}, {"inner", f.inner}, {"knockout", f.knockout}});
+        a.push_back({{"color", f.color},
+                     {"alpha", f.alpha},
+                     {"blurX", f.blurX},
+                     {"blurY", f.blurY},
+                     {"strength", f.strength},
+                     {"quality", f.quality},
+                     {"inner", f.inner},
+                     {"knockout", f.knockout}});
     return a;
 }
 }  // namespace
@@ -36,7 +42,8 @@ nlohmann::json GameRoot::fieldsJson() const {
     j["delaycount"] = delaycount;
     j["preloaderActive"] = preloaderActive;
     j["interstialSkip"] = interstialSkip;
-    j["intervalWaitLoadGame"] = intervalWaitLoadGame ? nlohmann::json(true) : nlohmann::json(nullptr);
+    j["intervalWaitLoadGame"] =
+        intervalWaitLoadGame ? nlohmann::json(true) : nlohmann::json(nullptr);
     j["personSelectFlag"] = personSelectFlag;
     j["sf"] = sf;
     j["volumeSize"] = volumeSize;

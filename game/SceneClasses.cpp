@@ -41,8 +41,10 @@ void registerTransitions(rt::Library& lib) {
         lib.registerFrameScript(t.className, t.lastFrame, [t](Clip& c) {
             c.stop();
             GameRoot& root = rootOf(c);
-            if (t.action == AtEnd::AdvanceRoot) root.nextFrame();
-            else root.gotoAndStop(std::string(t.label));
+            if (t.action == AtEnd::AdvanceRoot)
+                root.nextFrame();
+            else
+                root.gotoAndStop(std::string(t.label));
         });
     }
     // The long intro with its own Play button: waits on frame 171 until pressed.
@@ -51,7 +53,8 @@ void registerTransitions(rt::Library& lib) {
     lib.registerFrameScript(intro, 171, [](Clip& c) {
         c.stop();
         auto btn = c.need("play_btn");
-        btn->addEventListener(rt::events::MOUSE_DOWN, rt::listener(&c, "introPlay", [&c](rt::Event&) {
+        btn->addEventListener(rt::events::MOUSE_DOWN,
+                              rt::listener(&c, "introPlay", [&c](rt::Event&) {
                                   rootOf(c).prevFrame();
                                   c.play();
                               }));
@@ -93,7 +96,8 @@ void registerLabelButtons(rt::Library& lib) {
 void armRoomGroup(Clip& group, int from) {
     GameRoot& root = rootOf(group);
     std::vector<std::weak_ptr<rt::DisplayObject>> buttons;
-    for (int n = from; n < from + 4; ++n) buttons.push_back(group.need("personSelect_mc" + std::to_string(n)));
+    for (int n = from; n < from + 4; ++n)
+        buttons.push_back(group.need("personSelect_mc" + std::to_string(n)));
     const rt::ListenerKey pressKey = rt::keyOf(&group, "roomPress");
     for (int i = 0; i < 4; ++i) {
         auto btn = buttons[i].lock();
@@ -101,10 +105,12 @@ void armRoomGroup(Clip& group, int from) {
         btn->setTag("n", from + i);
         if (asClip) asClip->setButtonMode(true);
         std::weak_ptr<rt::DisplayObject> self = btn;
-        btn->addEventListener(rt::events::MOUSE_OVER, rt::listener(&group, "glowOn", [&root, self](rt::Event&) {
+        btn->addEventListener(rt::events::MOUSE_OVER,
+                              rt::listener(&group, "glowOn", [&root, self](rt::Event&) {
                                   if (auto b = self.lock()) b->setFilters(root.filterArray);
                               }));
-        btn->addEventListener(rt::events::MOUSE_OUT, rt::listener(&group, "glowOff", [&root, self](rt::Event&) {
+        btn->addEventListener(rt::events::MOUSE_OUT,
+                              rt::listener(&group, "glowOff", [&root, self](rt::Event&) {
                                   if (auto b = self.lock()) b->setFilters(root.filterclear);
                               }));
         btn->addEventListener(rt::events::MOUSE_DOWN,
@@ -115,7 +121,9 @@ void armRoomGroup(Clip& group, int from) {
                                                root.nextFrame();
                                                root.need<Clip>("aaa_mc")->gotoAndPlay(18);
                                                for (const auto& w : buttons)
-                                                   if (auto o = w.lock()) o->removeEventListener(rt::events::MOUSE_DOWN, pressKey);
+                                                   if (auto o = w.lock())
+                                                       o->removeEventListener(
+                                                           rt::events::MOUSE_DOWN, pressKey);
                                            }});
     }
 }
@@ -131,10 +139,12 @@ void registerRoomChoice(rt::Library& lib) {
 }
 
 void registerShowScreen(rt::Library& lib) {
-    for (const char* cls : {"ClickStar", "ClickRoomSuggestion"}) lib.registerFrameScript(cls, 1, [](Clip& c) { c.stop(); });
+    for (const char* cls : {"ClickStar", "ClickRoomSuggestion"})
+        lib.registerFrameScript(cls, 1, [](Clip& c) { c.stop(); });
     lib.registerFrameScript("元件462_1038", 1, [](Clip& c) {
         GameRoot& root = rootOf(c);
-        c.need("replay_btn")->addEventListener(rt::events::MOUSE_DOWN, rt::listener(&root, &GameRoot::replayGame));
+        c.need("replay_btn")
+            ->addEventListener(rt::events::MOUSE_DOWN, rt::listener(&root, &GameRoot::replayGame));
         c.need("more_btn")->addEventListener(rt::events::MOUSE_DOWN, root.moreGamesListener());
     });
 }
@@ -142,15 +152,17 @@ void registerShowScreen(rt::Library& lib) {
 }  // namespace
 
 void registerSceneClasses(rt::Library& library, const Components& components) {
-    library.registerClass("GameRoot", [&components] { return std::make_shared<GameRoot>(components); });
+    library.registerClass("GameRoot",
+                          [&components] { return std::make_shared<GameRoot>(components); });
     registerTransitions(library);
     registerLabelButtons(library);
     registerRoomChoice(library);
     registerShowScreen(library);
-    loc::registerPickerClasses(library, [](rt::DisplayObject& root) -> std::shared_ptr<loc::McComboBox> {
-        auto* game = dynamic_cast<GameRoot*>(&root);
-        return game && game->LOC ? game->LOC->mcComboBox() : nullptr;
-    });
+    loc::registerPickerClasses(library,
+                               [](rt::DisplayObject& root) -> std::shared_ptr<loc::McComboBox> {
+                                   auto* game = dynamic_cast<GameRoot*>(&root);
+                                   return game && game->LOC ? game->LOC->mcComboBox() : nullptr;
+                               });
 }
 
 }  // namespace game

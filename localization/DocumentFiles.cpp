@@ -47,6 +47,8 @@ std::string readDocumentBytes(const std::filesystem::path& file) {
     return bytes;
 }
 
-std::string readDocument(const std::filesystem::path& file) { return decodeDocument(readDocumentBytes(file)); }
+std::string readDocument(const std::filesystem::path& file) {
+    return decodeDocument(readDocumentBytes(file));
+}
 
 }  // namespace loc

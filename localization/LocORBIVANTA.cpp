@@ -44,7 +44,8 @@ std::shared_ptr<LocORBIVANTA> LocORBIVANTA::INS(const LocContext& context) {
     return _INS;
 }
 
-LocORBIVANTA::LocORBIVANTA(const LocContext& context) : LocalizationOrb(context, 3, MENU_ALIGNMENT_CENTER) {
+LocORBIVANTA::LocORBIVANTA(const LocContext& context)
+    : LocalizationOrb(context, 3, MENU_ALIGNMENT_CENTER) {
     addLanguages(kLanguages);
     loadCookiesOrUseOSlangOrSetDefault();
     reserveDictionary(readDocumentBytes("LocORBIVANTA_EN.txt"));

@@ -10,9 +10,10 @@ Localization::Localization(const LocContext& context, int flagColumns, const std
     : LocalizationEngine(context) {
     rt::trace("[Localization v1.70]");
     if (context.library) {
-        _mcComboBox = McComboBox::create(*context.library, this,
-                                         [this](const std::shared_ptr<LocLanguage>& l) { changeLang(l); },
-                                         flagColumns, alignment);
+        _mcComboBox = McComboBox::create(
+            *context.library, this,
+            [this](const std::shared_ptr<LocLanguage>& l) { changeLang(l); }, flagColumns,
+            alignment);
         // Area fields (the picker's own names among them) are fitted again whenever the
         // picker is shown.
         _mcComboBox->addEventListener(rt::events::ADDED_TO_STAGE,

@@ -7,7 +7,7 @@ class McComboBox;
 
 // The game's engine: it owns the language picker and hands it every language.
 class Localization : public LocalizationEngine {
-public:
+  public:
     explicit Localization(const LocContext& context, int flagColumns = 3,
                           const std::string& alignment = MENU_ALIGNMENT_CENTER);
     ~Localization() override;
@@ -17,12 +17,12 @@ public:
     // The picker's choice callback.
     void pick(const std::shared_ptr<LocLanguage>& language) { changeLang(language); }
 
-protected:
+  protected:
     std::string upFirst(const std::string& text, bool all) const override;
     void languageAdded(const std::shared_ptr<LocLanguage>& language) override;
     void languageChanged(const std::shared_ptr<LocLanguage>& language) override;
 
-private:
+  private:
     std::shared_ptr<McComboBox> _mcComboBox;
 };
 

@@ -18,7 +18,9 @@ namespace {
 constexpr const char* kStore = "localization";
 constexpr const char* kStoreKey = "loc";
 
-int clampLines(int n) { return std::clamp(n, 1, 999); }
+int clampLines(int n) {
+    return std::clamp(n, 1, 999);
+}
 
 LocalizationEngine::Field own(rt::TextField& tf) {
     return std::static_pointer_cast<rt::TextField>(tf.shared_from_this());
@@ -39,7 +41,8 @@ LocalizationEngine::~LocalizationEngine() = default;
 
 void LocalizationEngine::addLanguage(const std::string& document, const std::string& iconLabel,
                                      const std::string& short_, const std::string& long_) {
-    auto lang = std::make_shared<LocLanguage>(readDocument(document + ".txt"), iconLabel, short_, long_);
+    auto lang =
+        std::make_shared<LocLanguage>(readDocument(document + ".txt"), iconLabel, short_, long_);
     _arrLang.push_back(lang);
     languageAdded(lang);
 }
@@ -93,17 +96,20 @@ int LocalizationEngine::sizeAdditive() const {
     return it == _langSizeAdditive.end() ? 0 : it->second;
 }
 
-const LocalizationEngine::KeyedRecord* LocalizationEngine::keyedRecord(const rt::TextField& tf) const {
+const LocalizationEngine::KeyedRecord* LocalizationEngine::keyedRecord(
+    const rt::TextField& tf) const {
     auto it = _redrawListParam.find(&tf);
     return it == _redrawListParam.end() ? nullptr : &it->second;
 }
 
-const LocalizationEngine::AreaRecord* LocalizationEngine::areaRecord(const rt::TextField& tf) const {
+const LocalizationEngine::AreaRecord* LocalizationEngine::areaRecord(
+    const rt::TextField& tf) const {
     auto it = _redrawListParamAreas.find(&tf);
     return it == _redrawListParamAreas.end() ? nullptr : &it->second;
 }
 
-std::string LocalizationEngine::convertCase(const std::string& text, const std::string& mode) const {
+std::string LocalizationEngine::convertCase(const std::string& text,
+                                            const std::string& mode) const {
     if (mode == CASE_UP) return toUpperCase(text);
     if (mode == CASE_LOW) return toLowerCase(text);
     if (mode == CASE_UP_FIRST_ALL) return upFirst(text, true);
@@ -111,12 +117,14 @@ std::string LocalizationEngine::convertCase(const std::string& text, const std::
     return text;
 }
 
-void LocalizationEngine::locText(rt::TextField& tf, const std::string& dicKey, int maxLine, bool setY,
-                                 const std::string& toCase, bool toCenter) {
+void LocalizationEngine::locText(rt::TextField& tf, const std::string& dicKey, int maxLine,
+                                 bool setY, const std::string& toCase, bool toCenter) {
     if (!_langNow) return;
     int size = tf.format().size + 1;
-    if (!listed(_redrawList, tf)) _redrawList.push_back(own(tf));
-    else setY = false;
+    if (!listed(_redrawList, tf))
+        _redrawList.push_back(own(tf));
+    else
+        setY = false;
     KeyedRecord use{dicKey, 0, maxLine, toCase, size, toCenter};
     if (setY) {
         use.centreY = static_cast<int>(tf.y() + tf.height() / 2);
@@ -136,14 +144,16 @@ void LocalizationEngine::locText(rt::TextField& tf, const std::string& dicKey, i
     }
 }
 
-void LocalizationEngine::writeInArea(rt::TextField& tf, const std::string& text, int maxLines, int size,
-                                     bool centre, bool reg, bool keyed) {
+void LocalizationEngine::writeInArea(rt::TextField& tf, const std::string& text, int maxLines,
+                                     int size, bool centre, bool reg, bool keyed) {
     rt::TextFormat fmt = tf.format();
     fmt.bold = true;
     const int W = static_cast<int>(tf.width()), H = static_cast<int>(tf.height());
     double centreY = tf.y() + tf.height() / 2;
-    if (!listed(_redrawListAreas, tf) && !keyed) _redrawListAreas.push_back(own(tf));
-    else reg = false;
+    if (!listed(_redrawListAreas, tf) && !keyed)
+        _redrawListAreas.push_back(own(tf));
+    else
+        reg = false;
     size = size == -1 ? fmt.size + 1 : size + 1;
     int startSize = size;
     if (!reg) {
@@ -159,7 +169,8 @@ void LocalizationEngine::writeInArea(rt::TextField& tf, const std::string& text,
     _dSclX = (percent == 75 || percent == 80) ? 1.1 : 1.0;
 
     if (_langNow) tf.setLanguage(shapingLanguage(_langNow->iconLabel));
-    FitRequest req{text, fmt, static_cast<double>(W), static_cast<double>(H), maxLines, size, _dSclX, tf.language()};
+    FitRequest req{text, fmt,    static_cast<double>(W), static_cast<double>(H), maxLines,
+                   size, _dSclX, tf.language()};
     const FitResult fit = fitter_.fit(req);
     fmt.size = fit.size + sizeAdditive();
     tf.setText(fit.text);
@@ -169,7 +180,8 @@ void LocalizationEngine::writeInArea(rt::TextField& tf, const std::string& text,
 }
 
 int LocalizationEngine::claclLen(rt::TextField& tf, const rt::TextFormat& fmt) {
-    const WrapResult w = fitter_.wrap(tf.text(), fmt, static_cast<int>(tf.width()), _dSclX, tf.language());
+    const WrapResult w =
+        fitter_.wrap(tf.text(), fmt, static_cast<int>(tf.width()), _dSclX, tf.language());
     tf.setText(w.text);
     tf.setFormat(fmt);
     return w.lines;
@@ -186,8 +198,10 @@ template <class Redraw>
 void redrawEach(std::vector<LocalizationEngine::Field>& list, Redraw redraw) {
     for (std::size_t i = list.size(); i-- > 0;) {
         LocalizationEngine::Field f = list[i];
-        if (f) redraw(*f);
-        else list.erase(list.begin() + static_cast<long>(i));
+        if (f)
+            redraw(*f);
+        else
+            list.erase(list.begin() + static_cast<long>(i));
     }
 }
 }  // namespace
@@ -211,8 +225,10 @@ void LocalizationEngine::mcToBtn(rt::Clip& clip) {
     clip.setButtonMode(true);
     clip.setMouseChildren(false);
     rt::Clip* c = &clip;
-    clip.addEventListener(rt::events::MOUSE_OVER, rt::listener(c, "locBtnOver", [c](rt::Event&) { c->gotoAndStop(2); }));
-    clip.addEventListener(rt::events::MOUSE_OUT, rt::listener(c, "locBtnOut", [c](rt::Event&) { c->gotoAndStop(1); }));
+    clip.addEventListener(rt::events::MOUSE_OVER,
+                          rt::listener(c, "locBtnOver", [c](rt::Event&) { c->gotoAndStop(2); }));
+    clip.addEventListener(rt::events::MOUSE_OUT,
+                          rt::listener(c, "locBtnOut", [c](rt::Event&) { c->gotoAndStop(1); }));
     clip.setTag("locBtnMode", 1);
 }
 

@@ -31,7 +31,7 @@ struct LanguageRow {
 // changes, keyed and area texts fitted into their fields, and the redraw after a change.
 // The subclasses differ in their upper-first case modes and in what follows a change.
 class LocalizationEngine : public LocalizationDictionary {
-public:
+  public:
     static constexpr const char* MENU_ALIGNMENT_LEFT = "menuAlignmentLeft";
     static constexpr const char* MENU_ALIGNMENT_CENTER = "menuAlignmentCenter";
     static constexpr const char* CASE_UP = "caseUp";
@@ -63,11 +63,12 @@ public:
     void loadCookiesOrUseOSlangOrSetDefault();
     void locText(rt::TextField& tf, const std::string& dicKey, int maxLine = 3, bool setY = true,
                  const std::string& toCase = CASE_NO, bool toCenter = true);
-    void lcTxt(rt::TextField& tf, const std::string& dicKey, int maxLine = 3, const std::string& toCase = CASE_NO) {
+    void lcTxt(rt::TextField& tf, const std::string& dicKey, int maxLine = 3,
+               const std::string& toCase = CASE_NO) {
         locText(tf, dicKey, maxLine, true, toCase, true);
     }
-    void writeInArea(rt::TextField& tf, const std::string& text, int maxLines = 1, int size = -1, bool centre = true,
-                     bool reg = true, bool keyed = false);
+    void writeInArea(rt::TextField& tf, const std::string& text, int maxLines = 1, int size = -1,
+                     bool centre = true, bool reg = true, bool keyed = false);
     // Wraps the field's text at fmt into its box and leaves the wrapped text in the field;
     // returns the line count (1000 more for a break that found no space).
     int claclLen(rt::TextField& tf, const rt::TextFormat& fmt);
@@ -91,9 +92,9 @@ public:
     TextFitter& fitter() { return fitter_; }
     rt::TextMeasurer& measurer() { return measurer_; }
 
-protected:
-    void addLanguage(const std::string& document, const std::string& iconLabel, const std::string& short_,
-                     const std::string& long_);
+  protected:
+    void addLanguage(const std::string& document, const std::string& iconLabel,
+                     const std::string& short_, const std::string& long_);
     template <std::size_t N>
     void addLanguages(const LanguageRow (&rows)[N]) {
         for (const LanguageRow& r : rows) addLanguage(r.document, r.iconLabel, r.code, r.name);
@@ -105,7 +106,7 @@ protected:
     void removeAreaField(const rt::TextField& tf);
     const LocContext& context() const { return context_; }
 
-private:
+  private:
     std::string storedCode() const;
     double measuredHeight(const rt::TextField& tf);
     void storeCode(const std::string& code) const;

@@ -5,11 +5,14 @@
 
 namespace loc {
 
-LocalizationOrb::LocalizationOrb(const LocContext& context, int, const std::string&) : LocalizationEngine(context) {
+LocalizationOrb::LocalizationOrb(const LocContext& context, int, const std::string&)
+    : LocalizationEngine(context) {
     rt::trace("[LocalizationOrb v1.73]");
 }
 
-std::string LocalizationOrb::upFirst(const std::string& text, bool all) const { return upFirstAfterSpace(text, all); }
+std::string LocalizationOrb::upFirst(const std::string& text, bool all) const {
+    return upFirstAfterSpace(text, all);
+}
 
 void LocalizationOrb::languageChanged(const std::shared_ptr<LocLanguage>&) {
     if (changeLangEvent) changeLangEvent();

@@ -8,7 +8,7 @@ namespace loc {
 // The cross-promotion client's engine: no picker, a change callback instead, and
 // upper-first modes that raise any character after a space.
 class LocalizationOrb : public LocalizationEngine {
-public:
+  public:
     explicit LocalizationOrb(const LocContext& context, int flagColumns = 3,
                              const std::string& alignment = MENU_ALIGNMENT_CENTER);
 
@@ -17,7 +17,7 @@ public:
     std::shared_ptr<rt::Clip> mcComboBox() const { return nullptr; }
     void removeTextFieldFromRedrawList(const rt::TextField& tf) { removeAreaField(tf); }
 
-protected:
+  protected:
     std::string upFirst(const std::string& text, bool all) const override;
     void languageChanged(const std::shared_ptr<LocLanguage>& language) override;
 };

@@ -19,21 +19,28 @@ bool hasLabel(const rt::Clip& clip, const std::string& label) {
 
 }  // namespace
 
-McComboBox::McComboBox(LocalizationEngine* loc, ChangeLang eventChangeLang, int flagColumnNum, std::string alignment)
+McComboBox::McComboBox(LocalizationEngine* loc, ChangeLang eventChangeLang, int flagColumnNum,
+                       std::string alignment)
     : _loc(loc),
       _eventChangeLang(std::move(eventChangeLang)),
       _flagColumnNum(std::max(flagColumnNum, 1)),
       _alignment(std::move(alignment)),
       _selectPopUp(std::make_shared<rt::Container>()) {
     _selectPopUp->setAlpha(0);
-    addEventListener(rt::events::MOUSE_OVER, rt::listener(this, "comboOver", [this](rt::Event&) { _selectPopUpShow = true; }));
-    addEventListener(rt::events::MOUSE_OUT, rt::listener(this, "comboOut", [this](rt::Event&) { _selectPopUpShow = false; }));
+    addEventListener(rt::events::MOUSE_OVER, rt::listener(this, "comboOver", [this](rt::Event&) {
+                         _selectPopUpShow = true;
+                     }));
+    addEventListener(rt::events::MOUSE_OUT, rt::listener(this, "comboOut", [this](rt::Event&) {
+                         _selectPopUpShow = false;
+                     }));
     // Ticks reach only what is on the display, so the picker rests while it is off it.
-    addEventListener(rt::events::ENTER_FRAME, rt::listener(this, "comboTick", [this](rt::Event&) { tick(); }));
+    addEventListener(rt::events::ENTER_FRAME,
+                     rt::listener(this, "comboTick", [this](rt::Event&) { tick(); }));
 }
 
-std::shared_ptr<McComboBox> McComboBox::create(rt::Library& library, LocalizationEngine* loc, ChangeLang change,
-                                               int flagColumnNum, const std::string& alignment) {
+std::shared_ptr<McComboBox> McComboBox::create(rt::Library& library, LocalizationEngine* loc,
+                                               ChangeLang change, int flagColumnNum,
+                                               const std::string& alignment) {
     auto box = std::make_shared<McComboBox>(loc, std::move(change), flagColumnNum, alignment);
     box->library_ = &library;
     box->setName("mcComboBox");
@@ -58,14 +65,16 @@ void McComboBox::tick() {
 }
 
 void McComboBox::addLang(const std::shared_ptr<LocLanguage>& lang) {
-    auto btn = library_ ? std::dynamic_pointer_cast<LocBtnMc>(library_->create("LocBtnMc")) : nullptr;
+    auto btn =
+        library_ ? std::dynamic_pointer_cast<LocBtnMc>(library_->create("LocBtnMc")) : nullptr;
     if (!btn) throw std::runtime_error("the library has no language button");
     btn->lang = lang;
     btn->setName("lang_" + lang->iconLabel);
     _loc->writeInArea(*btn->need<rt::TextField>("txt"), lang->long_, 1, 12);
     auto msk = btn->need("msk");
     std::weak_ptr<LocBtnMc> weak = btn;
-    msk->addEventListener(rt::events::CLICK, rt::listener(this, "langPick", [this, weak](rt::Event&) {
+    msk->addEventListener(rt::events::CLICK,
+                          rt::listener(this, "langPick", [this, weak](rt::Event&) {
                               if (auto b = weak.lock()) pickLanguage(b);
                           }));
     auto show = [weak](int frame) {
@@ -126,7 +135,8 @@ void registerPickerClasses(rt::Library& library, TranslationBox_14::FindPicker f
     library.registerClass("LocBtnMc", [] { return std::make_shared<LocBtnMc>(); });
     library.registerFrameScript("LocBtnMc", 1, [](rt::Clip& c) { c.stop(); });
     library.registerFrameScript("LocFlag", 1, [](rt::Clip& c) { c.stop(); });
-    library.registerClass("TranslationBox_14", [find] { return std::make_shared<TranslationBox_14>(find); });
+    library.registerClass("TranslationBox_14",
+                          [find] { return std::make_shared<TranslationBox_14>(find); });
 }
 
 }  // namespace loc

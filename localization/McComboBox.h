@@ -17,24 +17,26 @@ class LocalizationEngine;
 
 // One button of the picker's list: the drawn class with its language.
 class LocBtnMc : public rt::Clip {
-public:
+  public:
     std::shared_ptr<LocLanguage> lang;
 };
 
 // The language picker: the current language's flag and name; while the pointer is over
 // it, the list of all languages fades in above it.
 class McComboBox : public rt::Clip {
-public:
+  public:
     using ChangeLang = std::function<void(const std::shared_ptr<LocLanguage>&)>;
     static constexpr double kListWidth = 150;
     static constexpr double kFirstRowY = -26;
     static constexpr double kRowStep = 30;
     static constexpr double kFadeStep = 0.5;
 
-    McComboBox(LocalizationEngine* loc, ChangeLang eventChangeLang, int flagColumnNum, std::string alignment);
+    McComboBox(LocalizationEngine* loc, ChangeLang eventChangeLang, int flagColumnNum,
+               std::string alignment);
     // Made with the drawn class of its looks; its frame 1 is built.
-    static std::shared_ptr<McComboBox> create(rt::Library& library, LocalizationEngine* loc, ChangeLang change,
-                                              int flagColumnNum, const std::string& alignment);
+    static std::shared_ptr<McComboBox> create(rt::Library& library, LocalizationEngine* loc,
+                                              ChangeLang change, int flagColumnNum,
+                                              const std::string& alignment);
 
     void addLang(const std::shared_ptr<LocLanguage>& lang);
     void redrawChosenLang(const std::shared_ptr<LocLanguage>& lang);
@@ -45,7 +47,7 @@ public:
     const std::shared_ptr<rt::Container>& selectPopUp() const { return _selectPopUp; }
     bool listWanted() const { return _selectPopUpShow; }
 
-private:
+  private:
     void tick();
     void pickLanguage(const std::shared_ptr<LocBtnMc>& button);
 
@@ -62,14 +64,14 @@ private:
 // The host clip placed on a screen: on its first frame it takes the picker from the
 // game's catalogue; a second host takes it from the first.
 class TranslationBox_14 : public rt::Clip {
-public:
+  public:
     using FindPicker = std::function<std::shared_ptr<McComboBox>(rt::DisplayObject& root)>;
     explicit TranslationBox_14(FindPicker find);
 
     rt::DisplayObject* rt = nullptr;
     std::shared_ptr<McComboBox> locBox;
 
-private:
+  private:
     void frame1();
     FindPicker find_;
 };

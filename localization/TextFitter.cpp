@@ -1,12 +1,12 @@
 #include "localization/TextFitter.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "runtime/text/TextMeasurer.h"
-
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 namespace loc {
 namespace {
@@ -20,17 +20,24 @@ std::vector<std::size_t> codePointStarts(const std::string& s) {
     return starts;
 }
 
-double renderedScale(int size) { return std::max(size, 1); }
+double renderedScale(int size) {
+    return std::max(size, 1);
+}
 
 }  // namespace
 
 // The wrap pass for one text at one size. A line is a range [first, last] of code points
 // of the text; characters replaced by breaks are not part of any line.
 class WrapPass {
-public:
-    WrapPass(TextFitter& f, const std::string& text, const rt::TextFormat& format, int boxWidth, double dScl,
-             const std::string& language)
-        : fitter_(f), text_(text), format_(format), boxWidth_(boxWidth), dScl_(dScl), language_(language) {
+  public:
+    WrapPass(TextFitter& f, const std::string& text, const rt::TextFormat& format, int boxWidth,
+             double dScl, const std::string& language)
+        : fitter_(f),
+          text_(text),
+          format_(format),
+          boxWidth_(boxWidth),
+          dScl_(dScl),
+          language_(language) {
         starts_ = codePointStarts(text);
         starts_.push_back(text.size());
         replaced_.assign(count(), false);
@@ -82,7 +89,7 @@ public:
         return {lines, shown()};
     }
 
-private:
+  private:
     struct Line {
         int first, last;
         int over;  // -1 unknown, 0 no, 1 yes
@@ -109,8 +116,10 @@ private:
     std::string shownUpTo(int i) const {
         std::string out;
         for (int k = 0; k <= i; ++k) {
-            if (replaced_[k]) out += '\n';
-            else out.append(text_, starts_[k], starts_[k + 1] - starts_[k]);
+            if (replaced_[k])
+                out += '\n';
+            else
+                out.append(text_, starts_[k], starts_[k + 1] - starts_[k]);
         }
         return out;
     }
@@ -174,7 +183,9 @@ private:
         return static_cast<long>(std::floor(width * dScl_)) + TextFitter::kWidthMargin > boxWidth_;
     }
 
-    std::string slice(int first, int last) const { return text_.substr(starts_[first], starts_[last + 1] - starts_[first]); }
+    std::string slice(int first, int last) const {
+        return text_.substr(starts_[first], starts_[last + 1] - starts_[first]);
+    }
 
     // The text as the field shows it: a replacement made on the last character's step
     // never reaches the field.
@@ -182,8 +193,10 @@ private:
         std::string out;
         out.reserve(text_.size());
         for (int i = 0; i < count(); ++i) {
-            if (replaced_[i] && i != unshown_) out += '\n';
-            else out.append(text_, starts_[i], starts_[i + 1] - starts_[i]);
+            if (replaced_[i] && i != unshown_)
+                out += '\n';
+            else
+                out.append(text_, starts_[i], starts_[i + 1] - starts_[i]);
         }
         return out;
     }
@@ -207,8 +220,8 @@ private:
 // only when the scaled value is too close to call. Same text, same shaping: scaling is
 // exact up to glyph rounding, which the margin covers.
 template <class Test>
-bool TextFitter::sizeTest(const std::string& text, const rt::TextFormat& format, const std::string& language,
-                          Test fits) {
+bool TextFitter::sizeTest(const std::string& text, const rt::TextFormat& format,
+                          const std::string& language, Test fits) {
     rt::TextFormat ref = format;
     ref.size = kReferenceSize;
     const auto at = measurer_.measure(text, ref, language);
@@ -222,8 +235,8 @@ bool TextFitter::sizeTest(const std::string& text, const rt::TextFormat& format,
     return fits(exact.width, exact.height);
 }
 
-WrapResult TextFitter::wrap(const std::string& text, const rt::TextFormat& format, int boxWidth, double dSclX,
-                            const std::string& language, DecisionLog* log) {
+WrapResult TextFitter::wrap(const std::string& text, const rt::TextFormat& format, int boxWidth,
+                            double dSclX, const std::string& language, DecisionLog* log) {
     rt::TextFormat ref = format;
     ref.size = kReferenceSize;
     measurer_.positions(text, ref, language);  // lays the text out once for both uses below
@@ -244,7 +257,8 @@ FitResult TextFitter::fit(const FitRequest& r, DecisionLog* log) {
     std::string key = r.text;
     key += '\x1f';
     key += r.format.font + '\x1f' + r.language + '\x1f' + (r.format.bold ? "b" : "n");
-    for (double v : {r.boxWidth, r.boxHeight, r.dSclX, double(r.maxLines), double(r.size)}) key += '|' + std::to_string(v);
+    for (double v : {r.boxWidth, r.boxHeight, r.dSclX, double(r.maxLines), double(r.size)})
+        key += '|' + std::to_string(v);
     if (auto it = fits_.find(key); it != fits_.end()) return it->second;
     if (fits_.size() >= kMaxRemembered) fits_.clear();
     return fits_[key] = fitAnew(r, nullptr);
@@ -267,8 +281,9 @@ FitResult TextFitter::fitAnew(const FitRequest& r, DecisionLog* log) {
         out.lines = w.lines;
         out.text = std::move(w.text);
         if (out.lines > r.maxLines) continue;
-        const bool fits = sizeTest(out.text, fmt, r.language,
-                                   [&](double w, double h) { return h + 5 <= H && w * r.dSclX + 5 <= W; });
+        const bool fits = sizeTest(out.text, fmt, r.language, [&](double w, double h) {
+            return h + 5 <= H && w * r.dSclX + 5 <= W;
+        });
         if (fits) return out;
     }
 }

@@ -51,26 +51,29 @@ struct FitResult {
 // a layout of the prefix itself is made only where the estimate is too close to call.
 // Every decision, and so every result, is the one the per-character loop makes.
 class TextFitter {
-public:
+  public:
     static constexpr int kWidthMargin = 0;  // pixels added to a measured width when wrapping
     static constexpr int kMaxSteps = 100;
 
     explicit TextFitter(rt::TextMeasurer& measurer) : measurer_(measurer) {}
 
     // Wraps text at format's size into a box of whole width boxWidth.
-    WrapResult wrap(const std::string& text, const rt::TextFormat& format, int boxWidth, double dSclX,
-                    const std::string& language, DecisionLog* log = nullptr);
+    WrapResult wrap(const std::string& text, const rt::TextFormat& format, int boxWidth,
+                    double dSclX, const std::string& language, DecisionLog* log = nullptr);
     FitResult fit(const FitRequest& request, DecisionLog* log = nullptr);
     // Sees every request (benchmarks replay them through other fitters).
-    void setObserver(std::function<void(const FitRequest&)> observer) { observer_ = std::move(observer); }
+    void setObserver(std::function<void(const FitRequest&)> observer) {
+        observer_ = std::move(observer);
+    }
     std::size_t exactChecks() const { return exactChecks_; }
     void forget() { fits_.clear(); }
 
-private:
+  private:
     static constexpr std::size_t kMaxRemembered = 50000;
     FitResult fitAnew(const FitRequest& request, DecisionLog* log);
     template <class Test>
-    bool sizeTest(const std::string& text, const rt::TextFormat& format, const std::string& language, Test fits);
+    bool sizeTest(const std::string& text, const rt::TextFormat& format,
+                  const std::string& language, Test fits);
 
     rt::TextMeasurer& measurer_;
     std::size_t exactChecks_ = 0;

@@ -47,7 +47,8 @@ const std::vector<std::string>& TranslateClass::declaredKeys() {
     return keys;
 }
 
-TranslateClass::TranslateClass(const LocContext& context) : Localization(context, 3, MENU_ALIGNMENT_CENTER) {
+TranslateClass::TranslateClass(const LocContext& context)
+    : Localization(context, 3, MENU_ALIGNMENT_CENTER) {
     addLanguages(kLanguages);
     loadCookiesOrUseOSlangOrSetDefault();
 }

@@ -8,7 +8,7 @@ namespace loc {
 
 // The game's catalogue: its text keys and its 26 languages.
 class TranslateClass : public Localization {
-public:
+  public:
 #define NEST_TEXT_KEY(k) static constexpr const char* k = #k;
 #include "localization/TranslateKeys.def"
 #undef NEST_TEXT_KEY

@@ -6,7 +6,7 @@ namespace rt {
 
 // App-wide notices: activated, deactivated, exiting, and the device keys.
 class AppEvents : public EventDispatcher {
-public:
+  public:
     // Dispatches a key press; unless a listener prevents it, Back asks the app to exit.
     void keyPressed(Key key);
     void activated();
@@ -15,7 +15,7 @@ public:
     void exit();
     bool exitRequested() const { return exitRequested_; }
 
-private:
+  private:
     bool exitRequested_ = false;
 };
 

@@ -11,7 +11,7 @@ namespace rt {
 
 // A notice from native code: an event named "status" with a code and a level.
 class StatusEvent : public Event {
-public:
+  public:
     StatusEvent(std::string code, std::string level)
         : Event("status"), code(std::move(code)), level(std::move(level)) {}
     std::string code, level;
@@ -19,7 +19,7 @@ public:
 
 // A native extension reached by id: calls by name, notices as status events.
 class ExtensionContext : public EventDispatcher {
-public:
+  public:
     virtual ~ExtensionContext() = default;
     virtual bool isSupported() const { return false; }
     // Throws std::runtime_error when the call does not exist.
@@ -32,12 +32,12 @@ public:
 
 // Where extensions are installed by id; an unknown id gets an unsupported context.
 class ExtensionRegistry {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<ExtensionContext>()>;
     void install(const std::string& id, Factory f) { factories_[id] = std::move(f); }
     std::shared_ptr<ExtensionContext> createContext(const std::string& id) const;
 
-private:
+  private:
     std::map<std::string, Factory> factories_;
 };
 

@@ -10,7 +10,8 @@ bool LinkOpener::allowed(const std::string& url) {
     static const char* const schemes[] = {"http://", "https://", "market://", "itms-apps://"};
     const bool known = std::any_of(std::begin(schemes), std::end(schemes),
                                    [&](const char* s) { return url.rfind(s, 0) == 0; });
-    const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    const bool clean =
+        std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
     return known && clean;
 }
 

@@ -6,22 +6,22 @@ namespace rt {
 
 // Opens store and web pages in the system; only http, https and market links.
 class LinkOpener {
-public:
+  public:
     virtual ~LinkOpener() = default;
     bool open(const std::string& url);
     const std::vector<std::string>& opened() const { return opened_; }
     static bool allowed(const std::string& url);
 
-protected:
+  protected:
     virtual bool launch(const std::string& url) = 0;
 
-private:
+  private:
     std::vector<std::string> opened_;
 };
 
 // Records links without launching anything (headless runs, tests).
 class RecordingLinkOpener : public LinkOpener {
-protected:
+  protected:
     bool launch(const std::string&) override { return true; }
 };
 

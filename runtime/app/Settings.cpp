@@ -14,7 +14,8 @@ nlohmann::json readObject(const std::filesystem::path& p) {
 }
 }  // namespace
 
-Settings Settings::load(const std::filesystem::path& defaults, const std::filesystem::path& overrides) {
+Settings Settings::load(const std::filesystem::path& defaults,
+                        const std::filesystem::path& overrides) {
     Settings s;
     if (!defaults.empty() && std::filesystem::exists(defaults)) s.values_ = readObject(defaults);
     if (!overrides.empty()) s.values_.merge_patch(readObject(overrides));

@@ -8,14 +8,15 @@ namespace rt {
 // Values that tie a build to accounts and servers: shipped defaults, overridden per
 // installation by a second file.
 class Settings {
-public:
+  public:
     Settings() = default;
-    static Settings load(const std::filesystem::path& defaults, const std::filesystem::path& overrides = {});
+    static Settings load(const std::filesystem::path& defaults,
+                         const std::filesystem::path& overrides = {});
     std::string get(const std::string& key, const std::string& fallback = "") const;
     bool getBool(const std::string& key, bool fallback = false) const;
     void set(const std::string& key, nlohmann::json value) { values_[key] = std::move(value); }
 
-private:
+  private:
     nlohmann::json values_ = nlohmann::json::object();
 };
 

@@ -31,7 +31,9 @@ void Clip::init() {
     enterFrame(1);
 }
 
-int Clip::totalFrames() const { return symbol_ ? symbol_->frames : 1; }
+int Clip::totalFrames() const {
+    return symbol_ ? symbol_->frames : 1;
+}
 
 std::optional<std::string> Clip::currentLabel() const {
     if (!symbol_) return std::nullopt;

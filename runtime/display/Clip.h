@@ -16,7 +16,7 @@ class Library;
 // A container with a timeline: numbered (some labelled) frames, a script per frame
 // that runs on every entry into it, and children that the editor placed per frame.
 class Clip : public Container {
-public:
+  public:
     Clip();
     ~Clip() override;
 
@@ -58,12 +58,13 @@ public:
     template <class T = DisplayObject>
     std::shared_ptr<T> need(std::string_view name) const {
         auto c = child<T>(name);
-        if (!c) throw std::runtime_error("missing child '" + std::string(name) + "' in " + describe());
+        if (!c)
+            throw std::runtime_error("missing child '" + std::string(name) + "' in " + describe());
         return c;
     }
     std::string describe() const;
 
-private:
+  private:
     void enterFrame(int frame);
     void syncTimeline(int previous, int frame);
     void placeInstance(std::size_t index, const DisplayPtr& node);

@@ -36,7 +36,9 @@ bool Container::contains(const DisplayObject* node) const {
     return false;
 }
 
-DisplayPtr Container::addChild(DisplayPtr child) { return addChildAt(std::move(child), numChildren()); }
+DisplayPtr Container::addChild(DisplayPtr child) {
+    return addChildAt(std::move(child), numChildren());
+}
 
 DisplayPtr Container::addChildAt(DisplayPtr child, int index) {
     if (!child) throw std::invalid_argument("addChild: null child");

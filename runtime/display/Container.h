@@ -6,7 +6,7 @@
 namespace rt {
 
 class Container : public DisplayObject {
-public:
+  public:
     ~Container() override;
     int numChildren() const { return static_cast<int>(children_.size()); }
     const std::vector<DisplayPtr>& children() const { return children_; }
@@ -32,10 +32,10 @@ public:
     Rect localBounds() const override;
     bool hitsLocal(Point p) const override;
 
-protected:
+  protected:
     void onStageChanged(Stage* stage) override;
 
-private:
+  private:
     std::vector<DisplayPtr> children_;
     bool mouseChildren_ = true;
     bool buttonMode_ = false;

@@ -63,8 +63,12 @@ Rect DisplayObject::boundsIn(const DisplayObject* space) const {
     return m.apply(localBounds());
 }
 
-double DisplayObject::width() const { return localMatrix().apply(localBounds()).w; }
-double DisplayObject::height() const { return localMatrix().apply(localBounds()).h; }
+double DisplayObject::width() const {
+    return localMatrix().apply(localBounds()).w;
+}
+double DisplayObject::height() const {
+    return localMatrix().apply(localBounds()).h;
+}
 
 void DisplayObject::setWidth(double w) {
     const double cur = localBounds().w;

@@ -16,7 +16,7 @@ class Stage;
 // A node of the display tree. Parents own their children; the parent pointer is
 // cleared when a child is removed, so it never dangles.
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     DisplayObject();
     ~DisplayObject() override;
 
@@ -83,14 +83,14 @@ public:
     void invalidate();
     std::uint64_t revision() const { return revision_; }
 
-protected:
+  protected:
     friend class Container;
     virtual void onStageChanged(Stage* stage);
     void setField(double& field, double v) {
         if (field != v) field = v, invalidate();
     }
 
-private:
+  private:
     std::string name_;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true;

@@ -40,14 +40,15 @@ struct Matrix {
     }
     // this applied after m (parent * child).
     Matrix operator*(const Matrix& m) const {
-        return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d,
+        return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
                 b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
     }
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Matrix inverted() const {
         const double det = a * d - b * c;
         if (std::abs(det) < 1e-12) return {0, 0, 0, 0, 0, 0};
-        return {d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
+        return {
+            d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
     }
     Rect apply(const Rect& r) const {
         if (r.empty()) return {};
@@ -55,7 +56,8 @@ struct Matrix {
                             apply(Point{r.x, r.bottom()}), apply(Point{r.right(), r.bottom()})};
         double l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
         for (const Point& q : p) {
-            l = std::min(l, q.x), t = std::min(t, q.y), rr = std::max(rr, q.x), bb = std::max(bb, q.y);
+            l = std::min(l, q.x), t = std::min(t, q.y), rr = std::max(rr, q.x),
+            bb = std::max(bb, q.y);
         }
         return {l, t, rr - l, bb - t};
     }

@@ -14,6 +14,8 @@ Graphic::Graphic(Rect rect, std::uint32_t rgb, double fillAlpha)
     setMouseEnabled(false);
 }
 
-Rect Graphic::localBounds() const { return rect_; }
+Rect Graphic::localBounds() const {
+    return rect_;
+}
 
 }  // namespace rt

@@ -11,7 +11,7 @@ class Drawing;
 // Drawn content without pointer input of its own: an SVG drawing or a filled rectangle
 // (hit areas, markers). Pointer hits on it go to the nearest interactive ancestor.
 class Graphic : public DisplayObject {
-public:
+  public:
     explicit Graphic(std::shared_ptr<const Drawing> drawing);
     Graphic(Rect rect, std::uint32_t rgb, double fillAlpha);
 
@@ -21,7 +21,7 @@ public:
     double fillAlpha() const { return fillAlpha_; }
     Rect localBounds() const override;
 
-private:
+  private:
     std::shared_ptr<const Drawing> drawing_;
     Rect rect_;
     std::uint32_t rgb_ = 0;

@@ -4,7 +4,7 @@
 namespace rt {
 
 class MouseEvent : public Event {
-public:
+  public:
     MouseEvent(std::string type, double stageX, double stageY, bool bubbles = true)
         : Event(std::move(type), bubbles), stageX(stageX), stageY(stageY) {}
     double stageX, stageY;
@@ -13,7 +13,7 @@ public:
 enum class Key { Back, Menu, Search, Other };
 
 class KeyboardEvent : public Event {
-public:
+  public:
     KeyboardEvent(std::string type, Key key) : Event(std::move(type)), key(key) {}
     Key key;
 };

@@ -39,7 +39,9 @@ Stage::Stage(double width, double height, Platform& platform)
     : width_(width), height_(height), platform_(platform) {}
 Stage::~Stage() = default;
 
-int Stage::frameRate() const { return platform_.loop.frameRate(); }
+int Stage::frameRate() const {
+    return platform_.loop.frameRate();
+}
 
 void Stage::tick(double nowMs) {
     guarded("loop", [&] { platform_.loop.runDue(nowMs); });
@@ -73,7 +75,8 @@ void Stage::broadcastEnterFrame() {
     collect(this);
     for (auto& w : nodes) {
         auto n = w.lock();
-        if (n && n->stage() == this) guarded("tick", [&] { n->dispatchEvent(events::ENTER_FRAME); });
+        if (n && n->stage() == this)
+            guarded("tick", [&] { n->dispatchEvent(events::ENTER_FRAME); });
     }
 }
 

@@ -15,7 +15,7 @@ enum class DisplayState { Normal, FullScreenInteractive };
 // Top of the display tree. Runs the per-frame work of the tree and routes pointer
 // input through hit testing. Coordinates are scene units (the stage size).
 class Stage : public Container {
-public:
+  public:
     Stage(double width, double height, Platform& platform);
     ~Stage() override;
 
@@ -48,7 +48,7 @@ public:
     // A subtree leaves the stage: forget pointer state that points into it.
     void nodeLeaving(DisplayObject* node);
 
-private:
+  private:
     void updateHover(Point p);
     void dispatchMouse(DisplayObject* target, const char* type);
     void advanceTimelines();

@@ -41,8 +41,14 @@ const TextLayout& TextField::layout() const {
     return *layout_;
 }
 
-double TextField::textWidth() const { return layout().width(); }
-double TextField::textHeight() const { return layout().height(); }
-int TextField::missingGlyphs() const { return layout().missingGlyphs(); }
+double TextField::textWidth() const {
+    return layout().width();
+}
+double TextField::textHeight() const {
+    return layout().height();
+}
+int TextField::missingGlyphs() const {
+    return layout().missingGlyphs();
+}
 
 }  // namespace rt

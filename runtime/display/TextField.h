@@ -12,7 +12,7 @@ class TextLayout;
 // A text box: fixed width and height, one format for the whole text, and lines that
 // break only at line breaks in the text.
 class TextField : public DisplayObject {
-public:
+  public:
     TextField(double boxWidth, double boxHeight);
     ~TextField() override;
 
@@ -43,7 +43,7 @@ public:
 
     Rect localBounds() const override { return {0, 0, boxW_, boxH_}; }
 
-private:
+  private:
     void changed();
     double boxW_, boxH_;
     std::string text_;

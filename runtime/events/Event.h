@@ -7,8 +7,9 @@ class EventDispatcher;
 
 // A named event without payload; subclasses add what input events carry.
 class Event {
-public:
-    explicit Event(std::string type, bool bubbles = false) : type_(std::move(type)), bubbles_(bubbles) {}
+  public:
+    explicit Event(std::string type, bool bubbles = false)
+        : type_(std::move(type)), bubbles_(bubbles) {}
     virtual ~Event() = default;
 
     const std::string& type() const { return type_; }
@@ -25,7 +26,7 @@ public:
     bool isImmediatePropagationStopped() const { return immediateStopped_; }
     bool isDefaultPrevented() const { return defaultPrevented_; }
 
-private:
+  private:
     friend class EventDispatcher;
     std::string type_;
     bool bubbles_;

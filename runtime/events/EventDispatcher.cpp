@@ -17,7 +17,8 @@ void EventDispatcher::add(const std::string& type, Listener l, int priority, boo
     for (const auto& e : list)
         if (e->key == l.key) return;  // the same handler is registered once
     auto entry = std::make_shared<Entry>(Entry{l.key, std::move(l.fn), priority, once});
-    auto pos = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e->priority < priority; });
+    auto pos = std::find_if(list.begin(), list.end(),
+                            [&](const auto& e) { return e->priority < priority; });
     list.insert(pos, std::move(entry));
 }
 
@@ -39,7 +40,8 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 bool EventDispatcher::hasListener(const std::string& type, const ListenerKey& key) const {
     auto it = listeners_.find(type);
     if (it == listeners_.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(), [&](const auto& e) { return e->key == key; });
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [&](const auto& e) { return e->key == key; });
 }
 
 void EventDispatcher::dispatchEvent(Event& e) {

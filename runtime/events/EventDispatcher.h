@@ -12,7 +12,7 @@ namespace rt {
 // Safe while dispatching: listeners added during a dispatch run from the next one,
 // removed ones never run again.
 class EventDispatcher {
-public:
+  public:
     EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -23,14 +23,14 @@ public:
     void addOneShotListener(const std::string& type, Listener l, int priority = 0);
     void removeEventListener(const std::string& type, const ListenerKey& key);
     template <class T, class M>
-        requires std::is_member_pointer_v<M>
+    requires std::is_member_pointer_v<M>
     void removeEventListener(const std::string& type, T* obj, M member) {
         removeEventListener(type, keyOf(obj, member));
     }
     bool hasEventListener(const std::string& type) const;
     bool hasListener(const std::string& type, const ListenerKey& key) const;
     template <class T, class M>
-        requires std::is_member_pointer_v<M>
+    requires std::is_member_pointer_v<M>
     bool hasListener(const std::string& type, T* obj, M member) const {
         return hasListener(type, keyOf(obj, member));
     }
@@ -42,12 +42,12 @@ public:
         dispatchEvent(e);
     }
 
-protected:
+  protected:
     // Runs this object's listeners with it as the current target.
     void invokeListeners(Event& e, EventDispatcher* target);
     static void setTarget(Event& e, EventDispatcher* target) { e.target_ = target; }
 
-private:
+  private:
     struct Entry {
         ListenerKey key;
         std::function<void(Event&)> fn;

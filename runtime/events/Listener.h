@@ -1,11 +1,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <type_traits>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "runtime/events/Event.h"
 
@@ -39,7 +39,8 @@ ListenerKey keyOf(const void* owner, M member) {
 // A member handler taking the event (or a subclass of it).
 template <class T, class E>
 Listener listener(T* obj, void (T::*member)(E&)) {
-    return {detail::keyOf(obj, member), [obj, member](Event& e) { (obj->*member)(static_cast<E&>(e)); }};
+    return {detail::keyOf(obj, member),
+            [obj, member](Event& e) { (obj->*member)(static_cast<E&>(e)); }};
 }
 
 // A member handler taking no event.
@@ -70,10 +71,11 @@ inline Listener listener(const void* owner, std::string_view tag, std::function<
 }
 
 template <class T, class M>
-    requires std::is_member_pointer_v<M>
-ListenerKey keyOf(T* obj, M member) {
+requires std::is_member_pointer_v<M> ListenerKey keyOf(T* obj, M member) {
     return detail::keyOf(obj, member);
 }
-inline ListenerKey keyOf(const void* owner, std::string_view tag) { return detail::tagKey(owner, tag); }
+inline ListenerKey keyOf(const void* owner, std::string_view tag) {
+    return detail::tagKey(owner, tag);
+}
 
 }  // namespace rt

@@ -49,7 +49,9 @@ const Symbol* Library::symbol(const std::string& name) const {
     return it == symbols_.end() ? nullptr : &it->second;
 }
 
-void Library::registerClass(const std::string& name, Factory f) { factories_[name] = std::move(f); }
+void Library::registerClass(const std::string& name, Factory f) {
+    factories_[name] = std::move(f);
+}
 
 void Library::registerFrameScript(const std::string& className, int frame, FrameScript s) {
     scripts_[className].emplace_back(frame, std::move(s));
@@ -91,7 +93,9 @@ DisplayPtr Library::makeChild(const Placement& p) {
             node = instantiate(p.ref);
             if (!node) throw std::runtime_error("unknown class '" + p.ref + "'");
             break;
-        case Placement::Kind::Art: node = std::make_shared<Graphic>(drawing(p.ref)); break;
+        case Placement::Kind::Art:
+            node = std::make_shared<Graphic>(drawing(p.ref));
+            break;
         case Placement::Kind::Rect:
             node = std::make_shared<Graphic>(p.rect.rect, p.rect.color, p.rect.alpha);
             break;
@@ -107,7 +111,8 @@ DisplayPtr Library::makeChild(const Placement& p) {
     node->setName(p.name);
     node->setVisible(p.visible);
     if (p.mouseEnabled) node->setMouseEnabled(*p.mouseEnabled);
-    if (auto* c = dynamic_cast<Container*>(node.get()); c && p.mouseChildren) c->setMouseChildren(*p.mouseChildren);
+    if (auto* c = dynamic_cast<Container*>(node.get()); c && p.mouseChildren)
+        c->setMouseChildren(*p.mouseChildren);
     return node;
 }
 

@@ -16,7 +16,7 @@ class Drawing;
 // The editor content (symbols as data, SVG art) and the classes bound to it:
 // C++ classes by name, and frame scripts by class name.
 class Library {
-public:
+  public:
     using Factory = std::function<ClipPtr()>;
     using FrameScript = std::function<void(Clip&)>;
 
@@ -32,7 +32,8 @@ public:
 
     void registerClass(const std::string& name, Factory f);
     void registerFrameScript(const std::string& className, int frame, FrameScript s);
-    const std::vector<std::pair<int, FrameScript>>* frameScripts(const std::string& className) const;
+    const std::vector<std::pair<int, FrameScript>>* frameScripts(
+        const std::string& className) const;
     bool hasClass(const std::string& name) const;
     // A new, not yet initialised instance of a class, or null when no such class exists.
     ClipPtr instantiate(const std::string& name);
@@ -44,7 +45,7 @@ public:
     std::shared_ptr<const Drawing> drawing(const std::string& id);
     std::filesystem::path soundPath(const std::string& name) const;
 
-private:
+  private:
     std::filesystem::path assetsDir_;
     std::map<std::string, Symbol> symbols_;
     std::map<std::string, Factory> factories_;

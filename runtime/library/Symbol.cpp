@@ -19,8 +19,10 @@ std::optional<double> valueAt(const Placement& p, int frame, Member m) {
     const TransformKey* after = nullptr;
     for (const TransformKey& k : p.keys) {
         if (!(k.*m)) continue;
-        if (k.frame <= frame) before = &k;
-        else if (!after) after = &k;
+        if (k.frame <= frame)
+            before = &k;
+        else if (!after)
+            after = &k;
     }
     if (!before) return p.base.*m;
     if (!after || before->frame == frame) return before->*m;
@@ -34,8 +36,8 @@ std::optional<double> valueAt(const Placement& p, int frame, Member m) {
 TransformKey transformAt(const Placement& p, int frame) {
     TransformKey out;
     out.frame = frame;
-    for (Member m : {&TransformKey::x, &TransformKey::y, &TransformKey::scaleX, &TransformKey::scaleY,
-                     &TransformKey::rotation, &TransformKey::alpha})
+    for (Member m : {&TransformKey::x, &TransformKey::y, &TransformKey::scaleX,
+                     &TransformKey::scaleY, &TransformKey::rotation, &TransformKey::alpha})
         out.*m = valueAt(p, frame, m);
     return out;
 }

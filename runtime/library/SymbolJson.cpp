@@ -34,7 +34,9 @@ TextSpec readText(const json& j) {
     t.format.bold = j.value("bold", false);
     if (j.contains("color")) t.format.color = parseColor(j.at("color"));
     const std::string align = j.value("align", std::string("left"));
-    t.format.align = align == "center" ? TextAlign::Center : align == "right" ? TextAlign::Right : TextAlign::Left;
+    t.format.align = align == "center"  ? TextAlign::Center
+                     : align == "right" ? TextAlign::Right
+                                        : TextAlign::Left;
     t.text = j.value("text", std::string());
     t.selectable = j.value("selectable", false);
     return t;
@@ -51,7 +53,8 @@ Placement readPlacement(const json& j, int frames) {
     } else if (j.contains("rect")) {
         p.kind = Placement::Kind::Rect;
         const auto& r = j.at("rect");
-        p.rect.rect = {r.at(0).get<double>(), r.at(1).get<double>(), r.at(2).get<double>(), r.at(3).get<double>()};
+        p.rect.rect = {r.at(0).get<double>(), r.at(1).get<double>(), r.at(2).get<double>(),
+                       r.at(3).get<double>()};
         p.rect.color = j.contains("color") ? parseColor(j.at("color")) : 0;
         p.rect.alpha = j.value("fillAlpha", 0.0);
     } else {
@@ -60,8 +63,10 @@ Placement readPlacement(const json& j, int frames) {
     p.name = j.value("name", std::string());
     if (j.contains("frames")) {
         const auto& f = j.at("frames");
-        if (f.is_number()) p.from = p.to = f.get<int>();
-        else p.from = f.at(0).get<int>(), p.to = f.at(1).get<int>();
+        if (f.is_number())
+            p.from = p.to = f.get<int>();
+        else
+            p.from = f.at(0).get<int>(), p.to = f.at(1).get<int>();
     } else {
         p.from = 1, p.to = frames;
     }

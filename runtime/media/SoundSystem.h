@@ -6,7 +6,7 @@ namespace rt {
 
 // One playback of a sound.
 class SoundChannel {
-public:
+  public:
     virtual ~SoundChannel() = default;
     virtual void setVolume(double volume, double pan) = 0;
     virtual double volume() const = 0;
@@ -17,7 +17,7 @@ public:
 
 // Embedded sounds by name (assets/sounds/NAME.wav).
 class SoundSystem {
-public:
+  public:
     virtual ~SoundSystem() = default;
     // loops: how many times the sound plays in all (0 and 1 both mean once).
     virtual std::shared_ptr<SoundChannel> play(const std::string& sound, double startMs, int loops,

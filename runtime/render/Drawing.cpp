@@ -27,7 +27,9 @@ std::shared_ptr<Drawing> Drawing::load(const std::string& path, std::string id) 
     return std::shared_ptr<Drawing>(new Drawing(h, bounds, std::move(id)));
 }
 
-Drawing::~Drawing() { g_object_unref(handle_); }
+Drawing::~Drawing() {
+    g_object_unref(handle_);
+}
 
 void Drawing::paint(cairo_t* cr) const {
     RsvgRectangle viewport{bounds_.x, bounds_.y, bounds_.w, bounds_.h};

@@ -11,7 +11,7 @@ namespace rt {
 
 // One SVG drawing; its viewBox gives the bounds around the registration point.
 class Drawing {
-public:
+  public:
     static std::shared_ptr<Drawing> load(const std::string& path, std::string id);
     ~Drawing();
     Drawing(const Drawing&) = delete;
@@ -22,7 +22,7 @@ public:
     // Paints in the drawing's own coordinates under the context's current transform.
     void paint(cairo_t* cr) const;
 
-private:
+  private:
     Drawing(RsvgHandle* handle, Rect bounds, std::string id)
         : handle_(handle), bounds_(bounds), id_(std::move(id)) {}
     RsvgHandle* handle_;

@@ -32,7 +32,8 @@ void boxPass(std::vector<float>& a, int w, int h, int radius, bool horizontal) {
 
 void makeGlow(cairo_surface_t* surface, const GlowFilter& f, double blurX, double blurY) {
     cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int w = cairo_image_surface_get_width(surface),
+              h = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     std::vector<float> alpha(static_cast<std::size_t>(w) * h);
@@ -41,7 +42,8 @@ void makeGlow(cairo_surface_t* surface, const GlowFilter& f, double blurX, doubl
         for (int x = 0; x < w; ++x) alpha[y * w + x] = (row[x] >> 24) / 255.0f;
     }
     const int passes = std::clamp(f.quality, 1, 3);
-    const int rx = static_cast<int>(std::lround(blurX / 2)), ry = static_cast<int>(std::lround(blurY / 2));
+    const int rx = static_cast<int>(std::lround(blurX / 2)),
+              ry = static_cast<int>(std::lround(blurY / 2));
     for (int p = 0; p < passes; ++p) {
         boxPass(alpha, w, h, rx, true);
         boxPass(alpha, w, h, ry, false);

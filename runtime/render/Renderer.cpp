@@ -46,14 +46,17 @@ void rasteriseDrawing(const Drawing& d, const Matrix& m, const Rect& box, cairo_
     // m = n * flip, with flip mirroring the drawing's own x axis.
     const Matrix n{-m.a, -m.b, m.c, m.d, 0, 0};
     const Rect nb = deviceBox(d.bounds(), n, 1);
-    cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(nb.w), static_cast<int>(nb.h));
+    cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(nb.w),
+                                                      static_cast<int>(nb.h));
     cairo_t* tc = cairo_create(tmp);
     setMatrix(tc, Matrix{n.a, n.b, n.c, n.d, -nb.x, -nb.y});
     d.paint(tc);
     cairo_destroy(tc);
     // Device point p of the unmirrored raster maps to m * flip * n^-1 (p) = reflection of p.
-    const Matrix reflect = Matrix{m.a, m.b, m.c, m.d, 0, 0} * Matrix{-1, 0, 0, 1, 0, 0} * n.inverted();
-    setMatrix(rc, Matrix{reflect.a, reflect.b, reflect.c, reflect.d, -box.x, -box.y} * Matrix{1, 0, 0, 1, nb.x, nb.y});
+    const Matrix reflect =
+        Matrix{m.a, m.b, m.c, m.d, 0, 0} * Matrix{-1, 0, 0, 1, 0, 0} * n.inverted();
+    setMatrix(rc, Matrix{reflect.a, reflect.b, reflect.c, reflect.d, -box.x, -box.y} *
+                      Matrix{1, 0, 0, 1, nb.x, nb.y});
     cairo_set_source_surface(rc, tmp, 0, 0);
     cairo_paint(rc);
     cairo_destroy(rc);
@@ -90,13 +93,17 @@ const std::uint8_t* Renderer::pixels() const {
     return cairo_image_surface_get_data(surface_);
 }
 
-int Renderer::stride() const { return cairo_image_surface_get_stride(surface_); }
+int Renderer::stride() const {
+    return cairo_image_surface_get_stride(surface_);
+}
 
 bool Renderer::savePng(const std::filesystem::path& file) const {
     return cairo_surface_write_to_png(surface_, file.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-Renderer::Stats Renderer::stats() const { return {cache_.size(), cacheBytes_, rasterised_, framesPainted_}; }
+Renderer::Stats Renderer::stats() const {
+    return {cache_.size(), cacheBytes_, rasterised_, framesPainted_};
+}
 
 Renderer::Key Renderer::keyOf(const void* owner, const Matrix& m, int kind) {
     auto q = [](double v) { return std::lround(v * 4096); };
@@ -173,8 +180,10 @@ void Renderer::paintNode(cairo_t* cr, const DisplayObject& node, const Matrix& p
 void Renderer::blit(cairo_t* cr, const Raster& r, const Matrix& m, double alpha) {
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, r.surface, std::round(m.tx + r.ox), std::round(m.ty + r.oy));
-    if (alpha >= 0.999) cairo_paint(cr);
-    else cairo_paint_with_alpha(cr, alpha);
+    if (alpha >= 0.999)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
 }
 
 void Renderer::paintGraphic(cairo_t* cr, const Graphic& g, const Matrix& m, double alpha) {
@@ -183,8 +192,8 @@ void Renderer::paintGraphic(cairo_t* cr, const Graphic& g, const Matrix& m, doub
         setMatrix(cr, m);
         const Rect& r = g.rect();
         const std::uint32_t c = g.fillColor();
-        cairo_set_source_rgba(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0,
-                              g.fillAlpha() * alpha);
+        cairo_set_source_rgba(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0,
+                              (c & 255) / 255.0, g.fillAlpha() * alpha);
         cairo_rectangle(cr, r.x, r.y, r.w, r.h);
         cairo_fill(cr);
         return;
@@ -196,14 +205,16 @@ void Renderer::paintGraphic(cairo_t* cr, const Graphic& g, const Matrix& m, doub
     Raster* r = find(key, 0);
     if (r) return blit(cr, *r, m, alpha);
     const Rect box = deviceBox(g.drawing()->bounds(), m, 1);
-    if (scaling || box.w > kMaxRaster || box.h > kMaxRaster) return paintScaling(cr, *g.drawing(), m, alpha);
+    if (scaling || box.w > kMaxRaster || box.h > kMaxRaster)
+        return paintScaling(cr, *g.drawing(), m, alpha);
     blit(cr, rasterise(key, *g.drawing(), m), m, alpha);
 }
 
 Renderer::Raster& Renderer::rasterise(const Key& key, const Drawing& d, const Matrix& m) {
     const Rect box = deviceBox(d.bounds(), m, 1);
     Raster nr;
-    nr.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.w), static_cast<int>(box.h));
+    nr.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.w),
+                                            static_cast<int>(box.h));
     nr.ox = box.x, nr.oy = box.y;
     rasteriseDrawing(d, m, box, nr.surface);
     return store(key, nr);
@@ -214,8 +225,8 @@ void Renderer::paintScaling(cairo_t* cr, const Drawing& d, const Matrix& m, doub
     // scale and drawn from there with filtering, instead of once per frame.
     const double scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
     const double largest = std::max({d.bounds().w, d.bounds().h, 1.0});
-    const double level =
-        std::min(std::exp2(std::ceil(std::log2(std::max(scale, 1.0 / 64)))), (kMaxRaster - 4) / largest);
+    const double level = std::min(std::exp2(std::ceil(std::log2(std::max(scale, 1.0 / 64)))),
+                                  (kMaxRaster - 4) / largest);
     const bool mirrored = m.a * m.d - m.b * m.c < 0;
     const Matrix base{mirrored ? -level : level, 0, 0, level, 0, 0};
     const Key key = keyOf(&d, base, 0);
@@ -224,8 +235,10 @@ void Renderer::paintScaling(cairo_t* cr, const Drawing& d, const Matrix& m, doub
     setMatrix(cr, m * base.inverted());
     cairo_set_source_surface(cr, r->surface, r->ox, r->oy);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    if (alpha >= 0.999) cairo_paint(cr);
-    else cairo_paint_with_alpha(cr, alpha);
+    if (alpha >= 0.999)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
 }
 
 void Renderer::paintText(cairo_t* cr, const TextField& t, const Matrix& m, double alpha) {
@@ -239,13 +252,15 @@ void Renderer::paintText(cairo_t* cr, const TextField& t, const Matrix& m, doubl
         const Rect box = deviceBox(content, m, 2);
         if (box.w > 8192 || box.h > 8192) return;
         Raster nr;
-        nr.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.w), static_cast<int>(box.h));
+        nr.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.w),
+                                                static_cast<int>(box.h));
         nr.ox = box.x, nr.oy = box.y;
         nr.revision = t.revision();
         cairo_t* rc = cairo_create(nr.surface);
         setMatrix(rc, Matrix{m.a, m.b, m.c, m.d, -box.x, -box.y});
         const std::uint32_t c = t.format().color;
-        cairo_set_source_rgb(rc, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
+        cairo_set_source_rgb(rc, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0,
+                             (c & 255) / 255.0);
         layout.paint(rc);
         cairo_destroy(rc);
         r = &store(key, nr);
@@ -253,7 +268,8 @@ void Renderer::paintText(cairo_t* cr, const TextField& t, const Matrix& m, doubl
     blit(cr, *r, m, alpha);
 }
 
-void Renderer::paintGlow(cairo_t* cr, const Container& c, const Matrix& m, double alpha, const GlowFilter& f) {
+void Renderer::paintGlow(cairo_t* cr, const Container& c, const Matrix& m, double alpha,
+                         const GlowFilter& f) {
     if (f.inner || f.knockout) return;  // only the outer glow is used
     const Key key = keyOf(&c, m, 2 + static_cast<int>(f.color & 0xFFFF));
     Raster* r = find(key, c.revision());
@@ -263,7 +279,8 @@ void Renderer::paintGlow(cairo_t* cr, const Container& c, const Matrix& m, doubl
         const Rect box = deviceBox(c.localBounds(), m, std::max(bx, by) * 1.5 + 2);
         if (box.empty() || box.w > 4096 || box.h > 4096) return;
         Raster nr;
-        nr.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.w), static_cast<int>(box.h));
+        nr.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.w),
+                                                static_cast<int>(box.h));
         nr.ox = box.x, nr.oy = box.y;
         nr.revision = c.revision();
         cairo_t* rc = cairo_create(nr.surface);

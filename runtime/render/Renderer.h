@@ -25,7 +25,7 @@ class Stage;
 // once per on-screen scale and rotation and then only copied; a frame in which nothing
 // changed is not painted at all.
 class Renderer {
-public:
+  public:
     Renderer(int pixelWidth, int pixelHeight);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -50,7 +50,7 @@ public:
     };
     Stats stats() const;
 
-private:
+  private:
     struct Raster {
         cairo_surface_t* surface = nullptr;
         double ox = 0, oy = 0;  // device offset of the raster's top left, relative to the origin
@@ -60,12 +60,14 @@ private:
     };
     using Key = std::tuple<const void*, long, long, long, long, int>;
 
-    void paintNode(cairo_t* cr, const DisplayObject& node, const Matrix& parent, double alpha, bool filters);
+    void paintNode(cairo_t* cr, const DisplayObject& node, const Matrix& parent, double alpha,
+                   bool filters);
     void paintGraphic(cairo_t* cr, const Graphic& g, const Matrix& m, double alpha);
     Raster& rasterise(const Key& key, const Drawing& d, const Matrix& m);
     void paintScaling(cairo_t* cr, const Drawing& d, const Matrix& m, double alpha);
     void paintText(cairo_t* cr, const TextField& t, const Matrix& m, double alpha);
-    void paintGlow(cairo_t* cr, const Container& c, const Matrix& m, double alpha, const GlowFilter& f);
+    void paintGlow(cairo_t* cr, const Container& c, const Matrix& m, double alpha,
+                   const GlowFilter& f);
     void blit(cairo_t* cr, const Raster& r, const Matrix& m, double alpha);
     Raster* find(const Key& key, std::uint64_t revision);
     Raster& store(const Key& key, Raster r);

@@ -1,7 +1,6 @@
 #include "runtime/storage/LengthPrefixedFile.h"
 
 #include <cstring>
-
 #include <stdexcept>
 
 #include "runtime/storage/AtomicFile.h"

@@ -22,11 +22,14 @@ std::string fontFamilies(const std::string& family, const std::string& language)
         if (prefix == lang) pattern = list;
     std::string out;
     for (char c : pattern) {
-        if (c == '%') out += family;
-        else out += c;
+        if (c == '%')
+            out += family;
+        else
+            out += c;
     }
     // Whatever the language, every script still has a face after these.
-    if (pattern.find("Arabic") == std::string::npos) out += ",Noto Sans Arabic,Noto Sans Thai,Noto Sans Devanagari";
+    if (pattern.find("Arabic") == std::string::npos)
+        out += ",Noto Sans Arabic,Noto Sans Thai,Noto Sans Devanagari";
     return out;
 }
 

@@ -1,12 +1,12 @@
 #include "runtime/text/TextLayout.h"
 
-#include "runtime/text/FontSet.h"
-
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
 #include <cstring>
+
+#include "runtime/text/FontSet.h"
 
 namespace rt {
 namespace {
@@ -52,9 +52,12 @@ PangoContext* sharedContext() {
 
 PangoAlignment toPango(TextAlign a) {
     switch (a) {
-        case TextAlign::Center: return PANGO_ALIGN_CENTER;
-        case TextAlign::Right: return PANGO_ALIGN_RIGHT;
-        case TextAlign::Left: break;
+        case TextAlign::Center:
+            return PANGO_ALIGN_CENTER;
+        case TextAlign::Right:
+            return PANGO_ALIGN_RIGHT;
+        case TextAlign::Left:
+            break;
     }
     return PANGO_ALIGN_LEFT;
 }
@@ -76,7 +79,8 @@ bool isMark(const char* s, int left) {
     gunichar c = g_utf8_get_char_validated(s, left);
     if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) return false;
     const GUnicodeType t = g_unichar_type(c);
-    return t == G_UNICODE_NON_SPACING_MARK || t == G_UNICODE_SPACING_MARK || t == G_UNICODE_ENCLOSING_MARK;
+    return t == G_UNICODE_NON_SPACING_MARK || t == G_UNICODE_SPACING_MARK ||
+           t == G_UNICODE_ENCLOSING_MARK;
 }
 
 }  // namespace
@@ -92,7 +96,8 @@ TextLayout::TextLayout(const std::string& text, const TextFormat& format, double
     pango_font_description_free(desc);
     if (!language.empty()) {
         PangoAttrList* attrs = pango_attr_list_new();
-        pango_attr_list_insert(attrs, pango_attr_language_new(pango_language_from_string(language.c_str())));
+        pango_attr_list_insert(
+            attrs, pango_attr_language_new(pango_language_from_string(language.c_str())));
         pango_layout_set_attributes(layout_, attrs);
         pango_attr_list_unref(attrs);
     }
@@ -107,7 +112,9 @@ TextLayout::TextLayout(const std::string& text, const TextFormat& format, double
     missing_ = countMissing(layout_);
 }
 
-TextLayout::~TextLayout() { g_object_unref(layout_); }
+TextLayout::~TextLayout() {
+    g_object_unref(layout_);
+}
 
 void TextLayout::boundaries(std::vector<double>& x, bool& simple) const {
     const char* text = pango_layout_get_text(layout_);
@@ -126,7 +133,8 @@ void TextLayout::boundaries(std::vector<double>& x, bool& simple) const {
             const PangoGlyphString* g = run->glyphs;
             for (int i = 0; i < g->num_glyphs; ++i) {
                 const int byte = run->item->offset + g->log_clusters[i];
-                if (i > 0 && g->log_clusters[i] == g->log_clusters[i - 1]) simple = false;  // several glyphs, one cluster
+                if (i > 0 && g->log_clusters[i] == g->log_clusters[i - 1])
+                    simple = false;  // several glyphs, one cluster
                 if (edge[byte] < 0) edge[byte] = pen;
                 pen += static_cast<double>(g->glyphs[i].geometry.width) / PANGO_SCALE;
             }
@@ -145,7 +153,8 @@ void TextLayout::boundaries(std::vector<double>& x, bool& simple) const {
         if (!start) continue;
         if (text[b] == '\n' && b > 0) last = edge[b] >= 0 ? edge[b] : last;
         if (edge[b] < 0 && b < bytes && text[b] != '\n') simple = false;
-        if (b < bytes && isMark(text + b, bytes - b)) simple = false;  // marks are shaped with their base
+        if (b < bytes && isMark(text + b, bytes - b))
+            simple = false;  // marks are shaped with their base
         const double v = edge[b] >= 0 ? edge[b] : last;
         x.push_back(v);
         last = v;
@@ -167,7 +176,8 @@ void TextLayout::paint(cairo_t* cr) const {
         double x = dx;
         if (a == PANGO_ALIGN_CENTER) x = dx + (inner - lw) / 2;
         if (a == PANGO_ALIGN_RIGHT) x = dx + inner - lw;
-        const double baseline = static_cast<double>(pango_layout_iter_get_baseline(it)) / PANGO_SCALE;
+        const double baseline =
+            static_cast<double>(pango_layout_iter_get_baseline(it)) / PANGO_SCALE;
         cairo_move_to(cr, x, kGutter + baseline);
         pango_cairo_show_layout_line(cr, line);
     } while (pango_layout_iter_next_line(it));

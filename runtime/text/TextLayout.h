@@ -12,7 +12,7 @@ namespace rt {
 
 // A laid-out text: breaks only at line breaks in the text, lines aligned in the box.
 class TextLayout {
-public:
+  public:
     // Gutter between the box edge and the text, as editor text fields have.
     static constexpr double kGutter = 2.0;
 
@@ -33,7 +33,7 @@ public:
     // Paints with the box's top left at the current origin.
     void paint(cairo_t* cr) const;
 
-private:
+  private:
     PangoLayout* layout_;
     double width_ = 0, height_ = 0;
     double boxWidth_;
@@ -41,6 +41,8 @@ private:
 };
 
 // Font sizes below one point render at one point.
-inline double renderedFontSize(int size) { return size < 1 ? 1.0 : static_cast<double>(size); }
+inline double renderedFontSize(int size) {
+    return size < 1 ? 1.0 : static_cast<double>(size);
+}
 
 }  // namespace rt

@@ -6,7 +6,8 @@
 
 namespace rt {
 
-std::string TextMeasurer::keyOf(const std::string& text, const TextFormat& f, const std::string& language) {
+std::string TextMeasurer::keyOf(const std::string& text, const TextFormat& f,
+                                const std::string& language) {
     std::string k;
     k.reserve(text.size() + f.font.size() + language.size() + 16);
     k += f.font;
@@ -34,9 +35,8 @@ TextMeasurer::Size TextMeasurer::measure(const std::string& text, const TextForm
     return sizes_[key] = {layout.width(), layout.height()};
 }
 
-std::shared_ptr<const TextMeasurer::Positions> TextMeasurer::positions(const std::string& text,
-                                                                      const TextFormat& format,
-                                                                      const std::string& language) {
+std::shared_ptr<const TextMeasurer::Positions> TextMeasurer::positions(
+    const std::string& text, const TextFormat& format, const std::string& language) {
     const std::string key = keyOf(text, format, language);
     if (auto it = positions_.find(key); it != positions_.end()) return it->second;
     if (positions_.size() >= capacity_ / 8) positions_.clear();
@@ -44,7 +44,8 @@ std::shared_ptr<const TextMeasurer::Positions> TextMeasurer::positions(const std
     ++layouts_;
     auto p = std::make_shared<Positions>();
     layout.boundaries(p->x, p->simple);
-    if (sizes_.size() < capacity_) sizes_[key] = {layout.width(), layout.height()};  // one layout serves both
+    if (sizes_.size() < capacity_)
+        sizes_[key] = {layout.width(), layout.height()};  // one layout serves both
     positions_[key] = p;
     return p;
 }

@@ -13,7 +13,7 @@ namespace rt {
 // when full). Also the x position of every character
 // boundary of a text, for cheap estimates of prefix widths.
 class TextMeasurer {
-public:
+  public:
     struct Size {
         double width = 0, height = 0;
     };
@@ -35,8 +35,9 @@ public:
     std::size_t cached() const { return sizes_.size(); }
     void clear();
 
-private:
-    static std::string keyOf(const std::string& text, const TextFormat& f, const std::string& language);
+  private:
+    static std::string keyOf(const std::string& text, const TextFormat& f,
+                             const std::string& language);
     std::size_t capacity_;
     std::unordered_map<std::string, Size> sizes_;
     std::unordered_map<std::string, std::shared_ptr<const Positions>> positions_;

@@ -5,9 +5,13 @@
 
 namespace rt {
 
-double easeLinear(double t) { return t; }
+double easeLinear(double t) {
+    return t;
+}
 
-double easeExpoOut(double t) { return t >= 1 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t); }
+double easeExpoOut(double t) {
+    return t >= 1 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
+}
 
 double easeElasticOut(double t) {
     if (t <= 0) return 0;
@@ -19,9 +23,12 @@ double easeElasticOut(double t) {
 
 double applyEase(Ease ease, double t) {
     switch (ease) {
-        case Ease::ExpoOut: return easeExpoOut(t);
-        case Ease::ElasticOut: return easeElasticOut(t);
-        case Ease::Linear: break;
+        case Ease::ExpoOut:
+            return easeExpoOut(t);
+        case Ease::ElasticOut:
+            return easeElasticOut(t);
+        case Ease::Linear:
+            break;
     }
     return easeLinear(t);
 }

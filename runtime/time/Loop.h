@@ -13,7 +13,7 @@ namespace rt {
 // The one thread's loop: owns the clock, timers and tweens, and the queue through
 // which worker threads hand results back. Everything queued runs inside tick().
 class Loop {
-public:
+  public:
     explicit Loop(int frameRate = 30);
 
     int frameRate() const { return frameRate_; }
@@ -31,7 +31,7 @@ public:
     void runPosted();
     bool hasPosted() const;
 
-private:
+  private:
     int frameRate_;
     Clock clock_;
     TimerManager timers_;

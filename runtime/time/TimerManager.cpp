@@ -43,7 +43,8 @@ void TimerManager::runDue(double nowMs) {
     for (const Entry& e : timers_)
         if (e.id <= last && e.dueMs <= nowMs + kEpsilonMs) due.push_back(e.id);
     for (TimerId id : due) {
-        auto it = std::find_if(timers_.begin(), timers_.end(), [id](const Entry& e) { return e.id == id; });
+        auto it = std::find_if(timers_.begin(), timers_.end(),
+                               [id](const Entry& e) { return e.id == id; });
         if (it == timers_.end()) continue;  // cleared by an earlier callback
         std::function<void()> fn = it->fn;
         if (it->periodMs > 0) {

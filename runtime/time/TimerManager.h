@@ -11,7 +11,7 @@ using TimerId = std::uint64_t;
 // Timeouts and intervals on the loop's clock. An interval fires at most once per
 // runDue even after a stall; timers added while timers run start at the next call.
 class TimerManager {
-public:
+  public:
     explicit TimerManager(const Clock& clock) : clock_(clock) {}
 
     TimerId setTimeout(double delayMs, std::function<void()> fn);
@@ -21,7 +21,7 @@ public:
     std::size_t count() const { return timers_.size(); }
     void runDue(double nowMs);
 
-private:
+  private:
     struct Entry {
         TimerId id;
         double dueMs;

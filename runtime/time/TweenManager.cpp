@@ -26,7 +26,8 @@ void TweenManager::killTweensOf(const void* target) {
 }
 
 bool TweenManager::active(TweenId id) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [id](const Running& r) { return r.id == id; });
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [id](const Running& r) { return r.id == id; });
 }
 
 void TweenManager::update(double nowMs) {
@@ -36,7 +37,8 @@ void TweenManager::update(double nowMs) {
     for (const Running& r : tweens_)
         if (r.id <= last) ids.push_back(r.id);
     for (TweenId id : ids) {
-        auto it = std::find_if(tweens_.begin(), tweens_.end(), [id](const Running& r) { return r.id == id; });
+        auto it = std::find_if(tweens_.begin(), tweens_.end(),
+                               [id](const Running& r) { return r.id == id; });
         if (it == tweens_.end()) continue;
         auto alive = it->params.target.lock();
         if (!alive) {
@@ -50,10 +52,12 @@ void TweenManager::update(double nowMs) {
         const double t = (d <= 0 || elapsed >= d - kEpsilonMs) ? 1.0 : std::max(0.0, elapsed / d);
         // Copies: apply may start or kill tweens and move the list.
         const auto apply = it->params.apply;
-        const double value = it->params.from + (it->params.to - it->params.from) * applyEase(it->params.ease, t);
+        const double value =
+            it->params.from + (it->params.to - it->params.from) * applyEase(it->params.ease, t);
         const bool applied = guarded("tween", [&] { apply(value); });
         if (t < 1 && applied) continue;
-        it = std::find_if(tweens_.begin(), tweens_.end(), [id](const Running& r) { return r.id == id; });
+        it = std::find_if(tweens_.begin(), tweens_.end(),
+                          [id](const Running& r) { return r.id == id; });
         if (it == tweens_.end()) continue;
         auto done = std::move(it->params.onComplete);
         tweens_.erase(it);  // finished, or its target can no longer take values

@@ -12,8 +12,8 @@ class Clock;
 using TweenId = std::uint64_t;
 
 struct TweenParams {
-    std::weak_ptr<void> target;        // the tween ends quietly once the target is gone
-    int property = 0;                  // a new tween on the same target and property replaces the old
+    std::weak_ptr<void> target;  // the tween ends quietly once the target is gone
+    int property = 0;            // a new tween on the same target and property replaces the old
     std::function<void(double)> apply;
     double from = 0;
     double to = 0;
@@ -25,7 +25,7 @@ struct TweenParams {
 
 // Owns every running tween; driven by the loop's clock.
 class TweenManager {
-public:
+  public:
     explicit TweenManager(const Clock& clock) : clock_(clock) {}
 
     TweenId start(TweenParams params);
@@ -35,7 +35,7 @@ public:
     std::size_t count() const { return tweens_.size(); }
     void update(double nowMs);
 
-private:
+  private:
     struct Running {
         TweenId id;
         double startMs;

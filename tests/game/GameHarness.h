@@ -13,11 +13,13 @@
 
 // The whole game, headless, on a fresh data directory; scenario lines drive it.
 class GameHarness {
-public:
-    explicit GameHarness(game::Components components = game::defaultComponents(), const std::string& name = "game") {
+  public:
+    explicit GameHarness(game::Components components = game::defaultComponents(),
+                         const std::string& name = "game") {
         app::Options o;
         o.headless = true;
-        o.dataDir = std::filesystem::temp_directory_path() / ("nestorine-test-" + name + std::to_string(::getpid()));
+        o.dataDir = std::filesystem::temp_directory_path() /
+                    ("nestorine-test-" + name + std::to_string(::getpid()));
         o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
         o.freshData = true;
         app_ = std::make_unique<app::GameApp>(o, true, std::move(components));
@@ -31,7 +33,8 @@ public:
         std::istringstream in(lines);
         std::string line;
         while (std::getline(in, line))
-            if (line.find_first_not_of(" \t") != std::string::npos) runner_->run(line.substr(line.find_first_not_of(" \t")));
+            if (line.find_first_not_of(" \t") != std::string::npos)
+                runner_->run(line.substr(line.find_first_not_of(" \t")));
     }
     // From start-up to the title screen with its set-up done.
     void toTitle() { run("tick 150\ntick 2"); }
@@ -54,7 +57,7 @@ public:
     }
     app::GameApp& app() { return *app_; }
 
-private:
+  private:
     std::ostringstream out_;
     std::unique_ptr<app::GameApp> app_;
     std::unique_ptr<rt::HeadlessDriver> driver_;

@@ -9,7 +9,7 @@ namespace {
 
 // An ad manager that is supported and whose interstitial ends when the test says so.
 class FakeAds : public game::AdManager {
-public:
+  public:
     bool isSupported() const override { return true; }
     void destroyAd() override { ++destroyed; }
     void setVisibility(bool v) override { visible = v; }
@@ -19,7 +19,7 @@ public:
 };
 
 class FakeRating : public game::RatingPromptApi {
-public:
+  public:
     void enableInlineStoreView() override { inlineView = true; }
     bool areRatingConditionsMet() override { return true; }
     bool didRateCurrentVersion() override { return false; }
@@ -29,10 +29,14 @@ public:
     int shown = 0, counted = 0;
 };
 
-game::Components withAds(std::shared_ptr<FakeAds> ads, std::shared_ptr<FakeRating> rating = nullptr) {
+game::Components withAds(std::shared_ptr<FakeAds> ads,
+                         std::shared_ptr<FakeRating> rating = nullptr) {
     game::Components c = game::defaultComponents();
-    c.makeAdManager = [ads](rt::Stage&, const game::AdUnitIds&, double, double, bool, bool) { return ads; };
-    if (rating) c.makeRatingPrompt = [rating](game::GameRoot&, const std::string&) { return rating; };
+    c.makeAdManager = [ads](rt::Stage&, const game::AdUnitIds&, double, double, bool, bool) {
+        return ads;
+    };
+    if (rating)
+        c.makeRatingPrompt = [rating](game::GameRoot&, const std::string&) { return rating; };
     return c;
 }
 
@@ -40,9 +44,13 @@ TEST(Preloader, PercentPerTickThenTitleOneTimerTickLater) {
     GameHarness g;
     g.run("tick\nexpect root.Loader_txt text 0%\nexpect root.loadbar.bar scaleX 0.00833333");
     g.run("tick 118\nexpect root.Loader_txt text 99%");
-    g.run("tick\nexpect root.Loader_txt text 100%\nexpect root currentFrame 1\nexpect field preloaderActive true");
+    g.run(
+        "tick\nexpect root.Loader_txt text 100%\nexpect root currentFrame 1\nexpect field "
+        "preloaderActive true");
     g.run("tick 29\nexpect root currentFrame 1");
-    g.run("tick\nexpect root currentFrame 2\nexpect field preloaderActive false\nexpect field intervalWaitLoadGame true");
+    g.run(
+        "tick\nexpect root currentFrame 2\nexpect field preloaderActive false\nexpect field "
+        "intervalWaitLoadGame true");
 }
 
 TEST(Title, SecondEntryCountsAgainResetsStateAndKeepsTheMusic) {
@@ -74,8 +82,12 @@ TEST(Title, SecondEntryCountsAgainResetsStateAndKeepsTheMusic) {
 TEST(Music, ToggleShowsFramesAndSetsVolume) {
     GameHarness g;
     g.toTitle();
-    g.run("click root.music_mc\nexpect root.music_mc currentFrame 2\nexpect sound bg_sound volume=0\nexpect field sf false");
-    g.run("click root.music_mc\nexpect root.music_mc currentFrame 1\nexpect sound bg_sound volume=1\nexpect field sf true");
+    g.run(
+        "click root.music_mc\nexpect root.music_mc currentFrame 2\nexpect sound bg_sound "
+        "volume=0\nexpect field sf false");
+    g.run(
+        "click root.music_mc\nexpect root.music_mc currentFrame 1\nexpect sound bg_sound "
+        "volume=1\nexpect field sf true");
 }
 
 TEST(Music, ActivateSoundRespectsTheToggleAndStopsClicksToo) {
@@ -146,7 +158,9 @@ TEST(RoomChoice, TagsHandCursorAndGlow) {
 TEST(Play, WithoutAdsGoesStraightOnAndTheMusicKeepsPlaying) {
     GameHarness g;
     g.toTitle();
-    g.run("click root.play_btn\nexpect root currentFrame 3\nexpect sound bg_sound playing\nexpect field preloaderActive false");
+    g.run(
+        "click root.play_btn\nexpect root currentFrame 3\nexpect sound bg_sound playing\nexpect "
+        "field preloaderActive false");
 }
 
 TEST(Play, WithAdsWaitsForTheInterstitialEitherWay) {
@@ -174,7 +188,8 @@ TEST(StartUp, ComponentsAreMadeOnceAndTheRatingPromptOnlyWithAds) {
     int made = 0;
     auto c = withAds(ads, rating);
     auto inner = c.makeAdManager;
-    c.makeAdManager = [&made, inner](rt::Stage& s, const game::AdUnitIds& i, double w, double h, bool a, bool b) {
+    c.makeAdManager = [&made, inner](rt::Stage& s, const game::AdUnitIds& i, double w, double h,
+                                     bool a, bool b) {
         ++made;
         return inner(s, i, w, h, a, b);
     };
@@ -211,9 +226,13 @@ TEST(ScreenFlow, ShowAndReplayLeadBackToTheTitle) {
     g.run("click root.元件575_38.personSelect_mc6\ntick 32");
     EXPECT_TRUE(g.root().save_mc()->need("person_mc6")->visible());
     EXPECT_FALSE(g.root().save_mc()->need("person_mc1")->visible());
-    g.run("click root.show_btn\ntick 20\nexpect root currentFrame 4\ntick\nexpect root currentFrame 5");
+    g.run(
+        "click root.show_btn\ntick 20\nexpect root currentFrame 4\ntick\nexpect root currentFrame "
+        "5");
     g.run("tick\nclick root.btn_mc.replay_btn\nexpect root currentLabel nullFrame1\ntick 16");
-    g.run("expect root currentFrame 7\ntick\nexpect root currentFrame 2\nexpect root currentLabel start");
+    g.run(
+        "expect root currentFrame 7\ntick\nexpect root currentFrame 2\nexpect root currentLabel "
+        "start");
     EXPECT_EQ(g.root().countPlay, 2);
 }
 
@@ -222,7 +241,8 @@ TEST(ScreenFlow, ClickCatcherLeadsBackToTheRoomChoice) {
     g.toRoomChoice();
     g.run("click root.元件576_65.personSelect_mc1\ntick 32\nclick root.show_btn\ntick 23");
     ASSERT_EQ(g.root().currentFrame(), 5);
-    g.run("click root.click_mc2\ntick 15\nexpect root currentFrame 3\nexpect root currentLabel aaa");
+    g.run(
+        "click root.click_mc2\ntick 15\nexpect root currentFrame 3\nexpect root currentLabel aaa");
 }
 
 }  // namespace

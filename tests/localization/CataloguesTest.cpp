@@ -20,8 +20,8 @@ using loc::TranslateClass;
 
 fs::path freshDir() {
     static std::atomic<int> counter{0};
-    auto dir = fs::temp_directory_path() /
-               ("nest-loc-catalogues-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    auto dir = fs::temp_directory_path() / ("nest-loc-catalogues-" + std::to_string(::getpid()) +
+                                            "-" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -42,7 +42,7 @@ std::string iconOf(const loc::LocalizationEngine& engine) {
 }
 
 class Catalogues : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         LocORBIVANTA::release();
         std::error_code ec;
@@ -68,14 +68,15 @@ struct StartCase {
 
 TEST_F(Catalogues, GameCatalogueStartLanguageFromStoredCodeOrDevice) {
     const StartCase cases[] = {
-        {"", "en", "en_uk", "EN"},    {"", "en-US", "en_uk", "EN"}, {"", "ar", "ar", "AR"},
-        {"AR", "de", "ar", "AR"},     {"", "cs", "en_us", "EN"},    {"", "pt", "pt", "PT"},
-        {"", "pt_BR", "pt", "PT"},    {"", "", "en_us", "EN"},      {"", "zz", "en_us", "EN"},
-        {"mx", "fr", "es_mx", "MX"},  {"DE", "sv", "de", "DE"},
+        {"", "en", "en_uk", "EN"},   {"", "en-US", "en_uk", "EN"}, {"", "ar", "ar", "AR"},
+        {"AR", "de", "ar", "AR"},    {"", "cs", "en_us", "EN"},    {"", "pt", "pt", "PT"},
+        {"", "pt_BR", "pt", "PT"},   {"", "", "en_us", "EN"},      {"", "zz", "en_us", "EN"},
+        {"mx", "fr", "es_mx", "MX"}, {"DE", "sv", "de", "DE"},
     };
     int i = 0;
     for (const StartCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "stored '" << c.stored << "' device '" << c.device << "'");
+        SCOPED_TRACE(testing::Message()
+                     << "stored '" << c.stored << "' device '" << c.device << "'");
         rt::StoragePaths own(dir / std::to_string(i++));
         if (*c.stored) storeCode(own, c.stored);
         TranslateClass game({own, nullptr, c.device});
@@ -86,12 +87,14 @@ TEST_F(Catalogues, GameCatalogueStartLanguageFromStoredCodeOrDevice) {
 
 TEST_F(Catalogues, PromoCatalogueStartLanguageFromStoredCodeOrDevice) {
     const StartCase cases[] = {
-        {"", "en", "en_uk", "EN"}, {"", "ar", "ar", "AR"}, {"AR", "", "ar", "AR"}, {"", "cs", "cs", "CS"},
-        {"", "pt", "pt", "PT"},    {"EN", "cs", "en_uk", "EN"}, {"", "", "en_us", "EN"},
+        {"", "en", "en_uk", "EN"}, {"", "ar", "ar", "AR"}, {"AR", "", "ar", "AR"},
+        {"", "cs", "cs", "CS"},    {"", "pt", "pt", "PT"}, {"EN", "cs", "en_uk", "EN"},
+        {"", "", "en_us", "EN"},
     };
     int i = 0;
     for (const StartCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "stored '" << c.stored << "' device '" << c.device << "'");
+        SCOPED_TRACE(testing::Message()
+                     << "stored '" << c.stored << "' device '" << c.device << "'");
         rt::StoragePaths own(dir / std::to_string(i++));
         if (*c.stored) storeCode(own, c.stored);
         LocORBIVANTA promo({own, nullptr, c.device});
@@ -108,7 +111,8 @@ TEST_F(Catalogues, PromoCatalogueMadeAfterTheGameFollowsTheGamesStoredCode) {
         const char* promo;
     };
     // Czech exists only in the promo catalogue, yet the game's stored "EN" decides.
-    const Case cases[] = {{"cs", "en_us", "EN", "en_uk"}, {"pt", "pt", "PT", "pt"}, {"ar", "ar", "AR", "ar"}};
+    const Case cases[] = {
+        {"cs", "en_us", "EN", "en_uk"}, {"pt", "pt", "PT", "pt"}, {"ar", "ar", "AR", "ar"}};
     int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
@@ -144,7 +148,8 @@ TEST_F(Catalogues, PickedLanguageIsRestoredByTheNextStartOfEitherCatalogue) {
         const char* restored;
     };
     // A shared code always comes back as its later-registered language.
-    const Case cases[] = {{"es_mx", "MX", "es_mx"}, {"en_us", "EN", "en_uk"}, {"es_ar", "AR", "ar"}};
+    const Case cases[] = {
+        {"es_mx", "MX", "es_mx"}, {"en_us", "EN", "en_uk"}, {"es_ar", "AR", "ar"}};
     int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picked);

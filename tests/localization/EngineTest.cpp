@@ -43,12 +43,9 @@ void writeDocument(const fs::path& file, const Lines& lines) {
 }
 
 const Lines kShared = {
-    {"IDS_TWO", "Hello world"},
-    {"IDS_WIDE", "Supercalifragilistic"},
-    {"IDS_CAP", "Hello world"},
-    {"IDS_ACC", "\xC3\xA9t\xC3\xA9 chaud"},  // "été chaud"
-    {"IDS_THREE", "one two\\three"},
-    {"IDS_EMPTY", ""},
+    {"IDS_TWO", "Hello world"},      {"IDS_WIDE", "Supercalifragilistic"},
+    {"IDS_CAP", "Hello world"},      {"IDS_ACC", "\xC3\xA9t\xC3\xA9 chaud"},  // "été chaud"
+    {"IDS_THREE", "one two\\three"}, {"IDS_EMPTY", ""},
 };
 
 struct TestLanguage {
@@ -57,20 +54,19 @@ struct TestLanguage {
     const char* longText;  // IDS_LONG: short in English, long in German
 };
 const TestLanguage kLanguages[] = {
-    {"EN", "en_us", "Hi"},
-    {"DE", "de", "Donaudampfschifffahrtsgesellschaft"},
-    {"SV", "sv", "Hi"},
-    {"FR", "fr", "Hi"},
+    {"EN", "en_us", "Hi"}, {"DE", "de", "Donaudampfschifffahrtsgesellschaft"},
+    {"SV", "sv", "Hi"},    {"FR", "fr", "Hi"},
     {"PL", "pl", "Hi"},
 };
 
 // An engine with the five small test languages, driven by hand.
 template <class Base>
 class TinyEngine : public Base {
-public:
+  public:
     TinyEngine(const loc::LocContext& context, const fs::path& docs) : Base(context) {
         for (const TestLanguage& l : kLanguages)
-            this->addLanguage((docs / l.code).string(), l.iconLabel, l.code, std::string("Name ") + l.code);
+            this->addLanguage((docs / l.code).string(), l.iconLabel, l.code,
+                              std::string("Name ") + l.code);
     }
     void start() { this->loadCookiesOrUseOSlangOrSetDefault(); }
     void switchTo(const std::string& iconLabel) {
@@ -90,7 +86,7 @@ std::shared_ptr<rt::TextField> field(double w, double h, int size, double y = 0)
 }
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     // The documents exist before the engines of the derived fixtures are made.
     EngineFixture() {
         fs::create_directories(docs);
@@ -113,7 +109,7 @@ protected:
 
 template <class Base>
 class BothEngines : public EngineFixture {
-protected:
+  protected:
     TinyEngine<Base> engine{context, docs};
     static constexpr bool kGame = std::is_same_v<Base, loc::Localization>;
 };
@@ -121,7 +117,7 @@ using EngineTypes = ::testing::Types<loc::Localization, loc::LocalizationOrb>;
 TYPED_TEST_SUITE(BothEngines, EngineTypes);
 
 class GameEngine : public EngineFixture {
-protected:
+  protected:
     TinyEngine<loc::Localization> engine{context, docs};
 };
 
@@ -172,7 +168,8 @@ TYPED_TEST(BothEngines, LocTextBeforeAnyLanguageLeavesTheFieldAloneAndUnregister
 TYPED_TEST(BothEngines, LineLimitsAreStoredWithinOneTo999) {
     auto& engine = this->engine;
     engine.start();
-    const std::pair<int, int> cases[] = {{0, 1}, {-3, 1}, {1, 1}, {999, 999}, {1000, 999}, {123456, 999}};
+    const std::pair<int, int> cases[] = {{0, 1},     {-3, 1},     {1, 1},
+                                         {999, 999}, {1000, 999}, {123456, 999}};
     for (const auto& [given, stored] : cases) {
         SCOPED_TRACE(given);
         auto keyed = field(300, 60, 14);
@@ -219,8 +216,10 @@ TYPED_TEST(BothEngines, UpperFirstModesDifferBetweenTheEngines) {
     };
     const Case cases[] = {
         {"IDS_CAP", LocalizationEngine::CASE_UP_FIRST, "Hello World", "Hello world"},
-        {"IDS_ACC", LocalizationEngine::CASE_UP_FIRST, "\xC3\xA9t\xC3\xA9 Chaud", "\xC3\x89t\xC3\xA9 chaud"},
-        {"IDS_ACC", LocalizationEngine::CASE_UP_FIRST_ALL, "\xC3\xA9t\xC3\xA9 Chaud", "\xC3\x89t\xC3\xA9 Chaud"},
+        {"IDS_ACC", LocalizationEngine::CASE_UP_FIRST, "\xC3\xA9t\xC3\xA9 Chaud",
+         "\xC3\x89t\xC3\xA9 chaud"},
+        {"IDS_ACC", LocalizationEngine::CASE_UP_FIRST_ALL, "\xC3\xA9t\xC3\xA9 Chaud",
+         "\xC3\x89t\xC3\xA9 Chaud"},
         {"IDS_THREE", LocalizationEngine::CASE_UP_FIRST_ALL, "One Two\nThree", "One Two\nthree"},
         {"IDS_THREE", LocalizationEngine::CASE_UP_FIRST, "One two\nthree", "One two\nthree"},
         {"IDS_THREE", "noSuchMode", "one two\nthree", "one two\nthree"},
@@ -264,7 +263,7 @@ TEST_F(GameEngine, FittingTextKeepsItsStartSizeThenTakesTheLanguagesAdjustment) 
         const char* iconLabel;
         int keyedSize, areaSize;
     };
-    const Step steps[] = {{"en_us", 21, 20}, {"sv", 19, 18}, {"fr", 20, 19}, {"pl", 20, 19},
+    const Step steps[] = {{"en_us", 21, 20}, {"sv", 19, 18}, {"fr", 20, 19},   {"pl", 20, 19},
                           {"sv", 19, 18},    {"de", 21, 20}, {"en_us", 21, 20}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.iconLabel);
@@ -310,13 +309,14 @@ TEST_F(GameEngine, SquashedTransformFitsTextsAsIfTenPercentWider) {
         double dSclX;
     };
     const Case cases[] = {
-        {0.75, 1, 1, 1, 1.1},   {0.8, 1, 1, 1, 1.1},  {1, 1.25, 1, 1, 1.1},   {1.5, 2, 1, 1, 1.1},
-        {1, 1, 0.75, 1, 1.1},   {1, 1, 0.8, 1, 1.1},  {0.7451, 1, 1, 1, 1.1}, {0.8049, 1, 1, 1, 1.1},
-        {1, 1, 1, 1, 1.0},      {0.7, 1, 1, 1, 1.0},  {0.7449, 1, 1, 1, 1.0}, {0.8051, 1, 1, 1, 1.0},
+        {0.75, 1, 1, 1, 1.1},  {0.8, 1, 1, 1, 1.1}, {1, 1.25, 1, 1, 1.1},   {1.5, 2, 1, 1, 1.1},
+        {1, 1, 0.75, 1, 1.1},  {1, 1, 0.8, 1, 1.1}, {0.7451, 1, 1, 1, 1.1}, {0.8049, 1, 1, 1, 1.1},
+        {1, 1, 1, 1, 1.0},     {0.7, 1, 1, 1, 1.0}, {0.7449, 1, 1, 1, 1.0}, {0.8051, 1, 1, 1, 1.0},
         {0.5, 0.5, 1, 1, 1.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.parentX << "/" << c.parentY << " own " << c.ownX << "/" << c.ownY);
+        SCOPED_TRACE(testing::Message()
+                     << c.parentX << "/" << c.parentY << " own " << c.ownX << "/" << c.ownY);
         auto parent = std::make_shared<rt::Container>();
         parent->setScaleX(c.parentX);
         parent->setScaleY(c.parentY);
@@ -328,8 +328,10 @@ TEST_F(GameEngine, SquashedTransformFitsTextsAsIfTenPercentWider) {
         const double centreY = tf->y() + tf->height() / 2;
         engine.writeInArea(*tf, "Hello world", 1, start);
         EXPECT_DOUBLE_EQ(engine.dSclX(), c.dSclX);
-        if (c.dSclX > 1) EXPECT_LT(tf->format().size, start);
-        else EXPECT_EQ(tf->format().size, start);
+        if (c.dSclX > 1)
+            EXPECT_LT(tf->format().size, start);
+        else
+            EXPECT_EQ(tf->format().size, start);
         EXPECT_EQ(tf->text(), "Hello world");
         const double r = tf->scaleFactorA() / tf->scaleFactorD();
         EXPECT_NEAR(tf->y(), -2 + centreY - tf->textHeight() * r / 2, 1e-9);
@@ -349,8 +351,10 @@ TEST_F(GameEngine, RedrawEveryNSecondsOnlyRecordsAnEntry) {
     const Case cases[] = {{2.5, 30, 75}, {1.99, 30, 59}, {0.5, 24, 12}, {1, -1, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
-        if (c.fps < 0) engine.redrawEveryNseconds(c.seconds);
-        else engine.redrawEveryNseconds(c.seconds, c.fps);
+        if (c.fps < 0)
+            engine.redrawEveryNseconds(c.seconds);
+        else
+            engine.redrawEveryNseconds(c.seconds, c.fps);
         ASSERT_EQ(engine.redrawStack().size(), 1u);
         const auto it = engine.redrawStack().find("RedrawEveryNSec");
         ASSERT_NE(it, engine.redrawStack().end());

@@ -25,10 +25,11 @@ struct Language {
     const char* lang;
 };
 const Language kLanguages[] = {
-    {"EN", "en"}, {"DA", "da"}, {"DE", "de"}, {"UK", "en"}, {"ES", "es"}, {"AR", "es"}, {"MX", "es"},
-    {"FR", "fr"}, {"IT", "it"}, {"PL", "pl"}, {"HU", "hu"}, {"NL", "nl"}, {"NB", "nb"}, {"BR", "pt"},
-    {"PT", "pt"}, {"RU", "ru"}, {"SV", "sv"}, {"FI", "fi"}, {"TR", "tr"}, {"MS", "ms"}, {"ZH", "zh"},
-    {"JA", "ja"}, {"KO", "ko"}, {"ARA", "ar"}, {"TH", "th"}, {"HI", "hi"},
+    {"EN", "en"}, {"DA", "da"}, {"DE", "de"}, {"UK", "en"}, {"ES", "es"}, {"AR", "es"},
+    {"MX", "es"}, {"FR", "fr"}, {"IT", "it"}, {"PL", "pl"}, {"HU", "hu"}, {"NL", "nl"},
+    {"NB", "nb"}, {"BR", "pt"}, {"PT", "pt"}, {"RU", "ru"}, {"SV", "sv"}, {"FI", "fi"},
+    {"TR", "tr"}, {"MS", "ms"}, {"ZH", "zh"}, {"JA", "ja"}, {"KO", "ko"}, {"ARA", "ar"},
+    {"TH", "th"}, {"HI", "hi"},
 };
 
 // Just the key=text lines of a document, enough for the test's own look-ups.
@@ -66,8 +67,8 @@ void expectSame(const loc::FitRequest& r, rt::TextMeasurer& m, const std::string
     ASSERT_EQ(a.steps, b.steps) << what;
     ASSERT_EQ(fast.size(), slow.size()) << what;
     for (std::size_t i = 0; i < fast.size(); ++i)
-        ASSERT_EQ(fast[i], slow[i]) << what << " decision " << i << " at size " << slow[i].size << " char "
-                                    << slow[i].index;
+        ASSERT_EQ(fast[i], slow[i]) << what << " decision " << i << " at size " << slow[i].size
+                                    << " char " << slow[i].index;
 }
 
 TEST_P(FittingAgreement, EveryShownTextAtItsFieldAndOverASweepOfWidths) {
@@ -91,8 +92,9 @@ TEST_P(FittingAgreement, EveryShownTextAtItsFieldAndOverASweepOfWidths) {
                 r.boxHeight = 40.0 * lines + 20;
                 r.maxLines = lines;
                 r.dSclX = lines == 3 ? 1.1 : 1.0;
-                expectSame(r, measurer, std::string(lang.doc) + " " + s.key + " w" + std::to_string(w) + " l" +
-                                            std::to_string(lines));
+                expectSame(r, measurer,
+                           std::string(lang.doc) + " " + s.key + " w" + std::to_string(w) + " l" +
+                               std::to_string(lines));
             }
         }
     }
@@ -108,12 +110,12 @@ TEST(Fitting, TableOfTrickyTexts) {
         int maxLines;
     };
     const Case cases[] = {
-        {"SUPERCALIFRAGILISTIC", 120, 1},     // one wide word: shrinks, never broken inside
-        {"AB CD EFGHIJKLMNOPQRSTU", 90, 3},   // a later overflow breaks an earlier line
-        {"a  b   c    d", 30, 3},             // runs of spaces
-        {"line one\nline two\nthree", 80, 2}, // breaks from the document
-        {"WAVA AVAW TOTO", 70, 2},            // kerning pairs at the cuts
-        {"ffi fl ffl office", 60, 2},         // ligatures
+        {"SUPERCALIFRAGILISTIC", 120, 1},      // one wide word: shrinks, never broken inside
+        {"AB CD EFGHIJKLMNOPQRSTU", 90, 3},    // a later overflow breaks an earlier line
+        {"a  b   c    d", 30, 3},              // runs of spaces
+        {"line one\nline two\nthree", 80, 2},  // breaks from the document
+        {"WAVA AVAW TOTO", 70, 2},             // kerning pairs at the cuts
+        {"ffi fl ffl office", 60, 2},          // ligatures
         {"", 50, 1},
         {" ", 50, 1},
         {"x", 1, 1},  // never fits: 100 steps, unwrapped

@@ -24,7 +24,8 @@ TEST(GlyphCoverage, EveryShownTextAndEveryLanguageNameHasItsGlyphs) {
         for (const loc::ShownText& s : loc::shownTexts()) {
             const std::string text = cat->convertCase(cat->getTxt(s.key).value_or(""), s.toCase);
             ASSERT_FALSE(text.empty()) << lang->iconLabel << " " << s.key;
-            EXPECT_EQ(rt::TextLayout(text, f, 0, shaping).missingGlyphs(), 0) << lang->iconLabel << " " << s.key;
+            EXPECT_EQ(rt::TextLayout(text, f, 0, shaping).missingGlyphs(), 0)
+                << lang->iconLabel << " " << s.key;
         }
         for (const auto& other : cat->languages())
             EXPECT_EQ(rt::TextLayout(other->long_, f, 0, shaping).missingGlyphs(), 0)

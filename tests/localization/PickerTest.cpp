@@ -32,8 +32,9 @@ struct Row {
 
 // A game engine with a few languages of the shipped documents.
 class SmallPicker : public loc::Localization {
-public:
-    SmallPicker(const loc::LocContext& context, const std::vector<Row>& rows, const std::string& alignment)
+  public:
+    SmallPicker(const loc::LocContext& context, const std::vector<Row>& rows,
+                const std::string& alignment)
         : Localization(context, 3, alignment) {
         for (const Row& r : rows) addLanguage(r.document, r.iconLabel, r.code, r.name);
         loadCookiesOrUseOSlangOrSetDefault();
@@ -43,7 +44,9 @@ public:
 const std::vector<Row> kFour = {
     {"TranslateClass_EN", "en_us", "EN", "English"},
     {"TranslateClass_DE", "de", "DE", "Deutsch"},
-    {"TranslateClass_FR", "fr", "FR", "Fran\xC3\xA7" "ais"},
+    {"TranslateClass_FR", "fr", "FR",
+     "Fran\xC3\xA7"
+     "ais"},
     {"TranslateClass_SV", "sv", "SV", "Senska"},
 };
 
@@ -65,7 +68,7 @@ int fittedSize(const rt::TextField& tf, const std::string& text, int start) {
 }
 
 class Picker : public ::testing::Test {
-protected:
+  protected:
     Picker() {
         lib.loadSymbols();
         loc::registerPickerClasses(lib, [this](rt::DisplayObject&) -> std::shared_ptr<McComboBox> {
@@ -127,14 +130,17 @@ TEST_F(Picker, GameLanguagesMakeNineRowsGrowingUpward) {
 }
 
 TEST_F(Picker, AnyAlignmentButCentreStartsTheFirstColumnAtZero) {
-    const char* alignments[] = {LocalizationEngine::MENU_ALIGNMENT_LEFT, "sideways", LocalizationEngine::MENU_ALIGNMENT_CENTER};
+    const char* alignments[] = {LocalizationEngine::MENU_ALIGNMENT_LEFT, "sideways",
+                                LocalizationEngine::MENU_ALIGNMENT_CENTER};
     for (const char* alignment : alignments) {
         SCOPED_TRACE(alignment);
         SmallPicker small(on("en"), kFour, alignment);
         const auto& b = small.mcComboBox()->buttons();
         ASSERT_EQ(b.size(), 4u);
         const int w = static_cast<int>(b[0]->width());
-        const double first = alignment == std::string(LocalizationEngine::MENU_ALIGNMENT_CENTER) ? (150 - 3 * w) / 2.0 : 0;
+        const double first = alignment == std::string(LocalizationEngine::MENU_ALIGNMENT_CENTER)
+                                 ? (150 - 3 * w) / 2.0
+                                 : 0;
         EXPECT_EQ(b[0]->x(), first);
         EXPECT_EQ(b[1]->x(), first + w);
         EXPECT_EQ(b[3]->x(), first);
@@ -152,7 +158,8 @@ TEST_F(Picker, OwnNameReadsUpperCasedAndListNamesAsWritten) {
         EXPECT_EQ(b->need<rt::TextField>("txt")->text(), b->lang->long_);
         EXPECT_EQ(b->need<rt::Clip>("flag")->currentLabel(), b->lang->iconLabel);
     }
-    EXPECT_EQ(button(*picker, "ru")->need<rt::TextField>("txt")->text(), "P\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9");
+    EXPECT_EQ(button(*picker, "ru")->need<rt::TextField>("txt")->text(),
+              "P\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9");
     pick("ru");
     EXPECT_EQ(txt->text(), "P\xD0\xA3\xD0\xA1\xD0\xA1\xD0\x9A\xD0\x98\xD0\x99");  // "PУССКИЙ"
     EXPECT_EQ(picker->need<rt::Clip>("flag")->currentLabel(), "ru");
@@ -260,7 +267,9 @@ TEST_F(Picker, PickClosesTheListAtOnceAndSwitchesTheGame) {
     EXPECT_FALSE(picker->listWanted());
     EXPECT_EQ(engine->current()->iconLabel, "fr");
     EXPECT_EQ(label->text(), "JOUER");
-    EXPECT_EQ(picker->need<rt::TextField>("txt")->text(), "FRAN\xC3\x87" "AIS");
+    EXPECT_EQ(picker->need<rt::TextField>("txt")->text(),
+              "FRAN\xC3\x87"
+              "AIS");
     EXPECT_EQ(rt::KeyValueStore::open(world.paths, "localization")->get("loc"), "FR");
     world.tick();
     EXPECT_EQ(picker->currentFrame(), 1);
@@ -269,7 +278,8 @@ TEST_F(Picker, PickClosesTheListAtOnceAndSwitchesTheGame) {
 
 TEST_F(Picker, SecondHostTakesThePickerFromTheFirst) {
     auto place = [&](rt::Container& screen) {
-        auto host = std::dynamic_pointer_cast<loc::TranslationBox_14>(lib.instantiate("TranslationBox_14"));
+        auto host =
+            std::dynamic_pointer_cast<loc::TranslationBox_14>(lib.instantiate("TranslationBox_14"));
         EXPECT_NE(host, nullptr);
         screen.addChild(host);
         host->init();

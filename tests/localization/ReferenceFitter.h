@@ -27,7 +27,8 @@ inline std::string join(const std::vector<std::string>& cps) {
     return s;
 }
 
-inline int claclLen(rt::TextField& tf, const rt::TextFormat& fmt, double dScl, loc::DecisionLog* log) {
+inline int claclLen(rt::TextField& tf, const rt::TextFormat& fmt, double dScl,
+                    loc::DecisionLog* log) {
     const std::string T = tf.text();
     tf.setText("");
     const int Wb = static_cast<int>(tf.boxWidth());
@@ -76,7 +77,8 @@ inline loc::FitResult fit(const loc::FitRequest& r, loc::DecisionLog* log) {
         fmt.size = --out.size;
         tf.setFormat(fmt);
         lines = claclLen(tf, fmt, r.dSclX, log);
-        if (lines <= r.maxLines && tf.textHeight() + 5 <= H && tf.textWidth() * r.dSclX + 5 <= W) break;
+        if (lines <= r.maxLines && tf.textHeight() + 5 <= H && tf.textWidth() * r.dSclX + 5 <= W)
+            break;
     }
     out.text = tf.text();
     out.lines = lines;

@@ -27,8 +27,10 @@ TEST(Robustness, AFailingChildSetUpLeavesItsSiblingsAndTheParentScriptRunning) {
     RuntimeWorld w;
     w.library.addSymbol({"Bad", 1, {}, {}});
     w.library.addSymbol({"Good", 2, {}, {}});
-    w.library.addSymbol({"Scene", 1, {}, {clipPlacement("Bad", "bad", 1, 1), clipPlacement("Good", "good", 1, 1)}});
-    w.library.registerFrameScript("Bad", 1, [](rt::Clip&) { throw std::runtime_error("missing child"); });
+    w.library.addSymbol(
+        {"Scene", 1, {}, {clipPlacement("Bad", "bad", 1, 1), clipPlacement("Good", "good", 1, 1)}});
+    w.library.registerFrameScript("Bad", 1,
+                                  [](rt::Clip&) { throw std::runtime_error("missing child"); });
     bool parentRan = false;
     w.library.registerFrameScript("Scene", 1, [&](rt::Clip&) { parentRan = true; });
     auto scene = w.library.instantiate("Scene");
@@ -46,16 +48,20 @@ TEST(Robustness, AScriptOfALeftFrameDoesNotRunOnTheNewOne) {
     w.library.addSymbol({"Mover", 1, {}, {}});
     w.library.addSymbol({"Scene", 3, {}, {clipPlacement("Mover", "mover", 2, 2)}});
     // The child's own set-up sends its parent on to frame 3.
-    w.library.registerFrameScript("Mover", 1, [](rt::Clip& c) { static_cast<rt::Clip*>(c.parent())->gotoAndStop(3); });
+    w.library.registerFrameScript(
+        "Mover", 1, [](rt::Clip& c) { static_cast<rt::Clip*>(c.parent())->gotoAndStop(3); });
     std::vector<int> ran;
-    w.library.registerFrameScript("Scene", 2, [&](rt::Clip& c) { ran.push_back(c.currentFrame()); });
-    w.library.registerFrameScript("Scene", 3, [&](rt::Clip& c) { ran.push_back(c.currentFrame()); });
+    w.library.registerFrameScript("Scene", 2,
+                                  [&](rt::Clip& c) { ran.push_back(c.currentFrame()); });
+    w.library.registerFrameScript("Scene", 3,
+                                  [&](rt::Clip& c) { ran.push_back(c.currentFrame()); });
     auto scene = w.library.instantiate("Scene");
     w.stage->addChild(scene);
     scene->init();
     scene->gotoAndStop(2);
     EXPECT_EQ(scene->currentFrame(), 3);
-    EXPECT_EQ(ran, std::vector<int>{3}) << "frame 2's script must not run once the clip is on frame 3";
+    EXPECT_EQ(ran, std::vector<int>{3})
+        << "frame 2's script must not run once the clip is on frame 3";
 }
 
 TEST(Robustness, AnOutHandlerThatRemovesTheNewTargetDoesNotBreakTheOver) {
@@ -68,7 +74,8 @@ TEST(Robustness, AnOutHandlerThatRemovesTheNewTargetDoesNotBreakTheOver) {
                             b.reset();
                         }));
     int overs = 0;
-    b->addEventListener(rt::events::MOUSE_OVER, rt::listener(b.get(), "over", [&](rt::Event&) { ++overs; }));
+    b->addEventListener(rt::events::MOUSE_OVER,
+                        rt::listener(b.get(), "over", [&](rt::Event&) { ++overs; }));
     w.stage->pointerMove(50, 50);
     w.stage->pointerMove(150, 50);
     EXPECT_EQ(overs, 0);
@@ -77,15 +84,19 @@ TEST(Robustness, AnOutHandlerThatRemovesTheNewTargetDoesNotBreakTheOver) {
 
 TEST(Robustness, AMoveBetweenParentsOnTheStageSendsBothNotices) {
     RuntimeWorld w;
-    auto left = box("left", 0, 0, 10, 10), right = box("right", 20, 0, 10, 10), item = box("item", 0, 0, 5, 5);
+    auto left = box("left", 0, 0, 10, 10), right = box("right", 20, 0, 10, 10),
+         item = box("item", 0, 0, 5, 5);
     w.stage->addChild(left);
     w.stage->addChild(right);
     left->addChild(item);
     std::vector<std::string> seen;
     for (const char* type : {rt::events::ADDED_TO_STAGE, rt::events::REMOVED_FROM_STAGE})
-        item->addEventListener(type, rt::listener(item.get(), type, [&seen, type](rt::Event&) { seen.push_back(type); }));
+        item->addEventListener(type, rt::listener(item.get(), type, [&seen, type](rt::Event&) {
+                                   seen.push_back(type);
+                               }));
     right->addChild(item);
-    EXPECT_EQ(seen, (std::vector<std::string>{rt::events::REMOVED_FROM_STAGE, rt::events::ADDED_TO_STAGE}));
+    EXPECT_EQ(seen, (std::vector<std::string>{rt::events::REMOVED_FROM_STAGE,
+                                              rt::events::ADDED_TO_STAGE}));
 }
 
 TEST(Robustness, AThrowingCallbackLosesNothingElseOfItsTick) {
@@ -97,7 +108,8 @@ TEST(Robustness, AThrowingCallbackLosesNothingElseOfItsTick) {
     w.loop.timers().setInterval(10, [&] { ++timers; });
     auto target = std::make_shared<int>(0);
     double value = 0;
-    w.loop.tweens().start({target, 1, [&](double v) { value = v; }, 0, 100, 100, 0, rt::Ease::Linear, {}});
+    w.loop.tweens().start(
+        {target, 1, [&](double v) { value = v; }, 0, 100, 100, 0, rt::Ease::Linear, {}});
     rt::DebugLog::clear();
     w.tick(4);
     EXPECT_EQ(posted, 1);

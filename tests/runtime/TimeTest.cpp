@@ -132,7 +132,7 @@ struct Target {
 class TweenTest : public TimeTest {
   protected:
     rt::TweenParams params(double from, double to, double durationMs,
-                       rt::Ease ease = rt::Ease::Linear) {
+                           rt::Ease ease = rt::Ease::Linear) {
         rt::TweenParams s;
         s.target = target;
         s.property = 1;

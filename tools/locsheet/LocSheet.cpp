@@ -39,7 +39,8 @@ struct World {
     std::shared_ptr<rt::Stage> stage;
 };
 
-std::shared_ptr<rt::TextField> caption(const std::string& text, double x, double y, std::uint32_t color) {
+std::shared_ptr<rt::TextField> caption(const std::string& text, double x, double y,
+                                       std::uint32_t color) {
     auto t = std::make_shared<rt::TextField>(540, 20);
     rt::TextFormat f;
     f.size = 13;
@@ -61,12 +62,14 @@ int main(int argc, char** argv) {
     for (const auto& lang : cat->languages()) {
         cat->pick(lang);
         while (w.stage->numChildren()) w.stage->removeChildAt(0);
-        w.stage->addChild(std::make_shared<rt::Graphic>(rt::Rect{0, 0, kSheetW, kSheetH}, 0xFFFFFF, 1));
+        w.stage->addChild(
+            std::make_shared<rt::Graphic>(rt::Rect{0, 0, kSheetW, kSheetH}, 0xFFFFFF, 1));
         w.stage->addChild(caption(lang->iconLabel + "  " + lang->long_, 20, 8, 0x3E4A6B));
         double x = 20, y = 40, rowH = 0;
         for (const loc::ShownText& s : loc::shownTexts()) {
             if (x + s.width > kSheetW - 20) x = 20, y += rowH + 34, rowH = 0;
-            w.stage->addChild(std::make_shared<rt::Graphic>(rt::Rect{x, y, s.width, s.height}, 0x4FC3F7, 0.35));
+            w.stage->addChild(
+                std::make_shared<rt::Graphic>(rt::Rect{x, y, s.width, s.height}, 0x4FC3F7, 0.35));
             auto tf = std::make_shared<rt::TextField>(s.width, s.height);
             rt::TextFormat f;
             f.size = s.size;
@@ -82,7 +85,8 @@ int main(int argc, char** argv) {
             char info[200];
             std::snprintf(info, sizeof info, "%s  %dpt%s%s", s.key + 7, tf->format().size,
                           missing ? "  MISSING GLYPHS" : "", tooSmall ? "  TOO SMALL" : "");
-            w.stage->addChild(caption(info, x, y + s.height + 2, missing || tooSmall ? 0xD00000 : 0x5B4636));
+            w.stage->addChild(
+                caption(info, x, y + s.height + 2, missing || tooSmall ? 0xD00000 : 0x5B4636));
             x += s.width + 20;
             rowH = std::max(rowH, s.height);
         }

@@ -12,7 +12,9 @@ HeadlessDriver::HeadlessDriver(Stage& stage, Loop& loop)
       loop_(loop),
       renderer_(static_cast<int>(stage.stageWidth()), static_cast<int>(stage.stageHeight())) {}
 
-double HeadlessDriver::now() const { return frames_ * 1000.0 / loop_.frameRate(); }
+double HeadlessDriver::now() const {
+    return frames_ * 1000.0 / loop_.frameRate();
+}
 
 void HeadlessDriver::tick(int frames) {
     for (int i = 0; i < frames; ++i) {

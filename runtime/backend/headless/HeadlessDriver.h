@@ -11,7 +11,7 @@ class Loop;
 // Runs the stage on a virtual clock: every tick advances loop time by one frame.
 // Nothing is drawn until a screenshot asks for it.
 class HeadlessDriver {
-public:
+  public:
     HeadlessDriver(Stage& stage, Loop& loop);
 
     void tick(int frames = 1);
@@ -21,7 +21,7 @@ public:
     bool screenshot(const std::filesystem::path& png);
     Renderer& renderer() { return renderer_; }
 
-private:
+  private:
     Stage& stage_;
     Loop& loop_;
     long frames_ = 0;

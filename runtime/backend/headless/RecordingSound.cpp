@@ -7,7 +7,8 @@
 
 namespace rt {
 
-RecordingSound::RecordingSound(const Clock& clock, PathOf pathOf) : clock_(clock), pathOf_(std::move(pathOf)) {}
+RecordingSound::RecordingSound(const Clock& clock, PathOf pathOf)
+    : clock_(clock), pathOf_(std::move(pathOf)) {}
 
 bool RecordingSound::Playback::playing() const {
     if (stopped) return false;
@@ -15,8 +16,8 @@ bool RecordingSound::Playback::playing() const {
     return clock->now() < startedAt + lengthMs * std::max(loops, 1);
 }
 
-std::shared_ptr<SoundChannel> RecordingSound::play(const std::string& sound, double startMs, int loops,
-                                                   double volume, double pan) {
+std::shared_ptr<SoundChannel> RecordingSound::play(const std::string& sound, double startMs,
+                                                   int loops, double volume, double pan) {
     auto p = std::make_shared<Playback>();
     p->sound = sound;
     p->loops = loops;

@@ -13,12 +13,12 @@ class Clock;
 
 // Sound without a device: playbacks follow the loop clock and every call is recorded.
 class RecordingSound : public SoundSystem {
-public:
+  public:
     using PathOf = std::function<std::filesystem::path(const std::string&)>;
     RecordingSound(const Clock& clock, PathOf pathOf);
 
-    std::shared_ptr<SoundChannel> play(const std::string& sound, double startMs, int loops, double volume,
-                                       double pan) override;
+    std::shared_ptr<SoundChannel> play(const std::string& sound, double startMs, int loops,
+                                       double volume, double pan) override;
     void stopAll() override;
 
     struct Playback;
@@ -40,7 +40,7 @@ public:
         bool playing() const override;
     };
 
-private:
+  private:
     const Clock& clock_;
     PathOf pathOf_;
     std::vector<std::shared_ptr<Playback>> playbacks_;

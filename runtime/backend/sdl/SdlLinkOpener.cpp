@@ -4,6 +4,8 @@
 
 namespace rt {
 
-bool SdlLinkOpener::launch(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+bool SdlLinkOpener::launch(const std::string& url) {
+    return SDL_OpenURL(url.c_str()) == 0;
+}
 
 }  // namespace rt

@@ -4,7 +4,7 @@
 namespace rt {
 
 class SdlLinkOpener : public LinkOpener {
-protected:
+  protected:
     bool launch(const std::string& url) override;
 };
 

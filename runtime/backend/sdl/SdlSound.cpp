@@ -22,7 +22,7 @@ void onFinished(int channel) {
 }
 
 class SdlChannel : public SoundChannel {
-public:
+  public:
     SdlChannel(int ch, double v, double p) : ch_(ch), gen_(g_generation[ch].load()) { apply(v, p); }
     void setVolume(double v, double p) override { apply(v, p); }
     double volume() const override { return vol_; }
@@ -32,13 +32,14 @@ public:
     }
     bool playing() const override { return g_generation[ch_].load() == gen_ && Mix_Playing(ch_); }
 
-private:
+  private:
     void apply(double v, double p) {
         vol_ = std::clamp(v, 0.0, 1.0), pan_ = std::clamp(p, -1.0, 1.0);
         if (g_generation[ch_].load() != gen_) return;
         Mix_Volume(ch_, static_cast<int>(std::lround(vol_ * MIX_MAX_VOLUME)));
         const int right = static_cast<int>(std::lround(127 * (1 + pan_)));
-        Mix_SetPanning(ch_, static_cast<Uint8>(std::clamp(254 - right, 0, 255)), static_cast<Uint8>(std::clamp(right, 0, 255)));
+        Mix_SetPanning(ch_, static_cast<Uint8>(std::clamp(254 - right, 0, 255)),
+                       static_cast<Uint8>(std::clamp(right, 0, 255)));
     }
     int ch_;
     unsigned gen_;
@@ -47,7 +48,7 @@ private:
 
 // A playback that never reached a device.
 class SilentChannel : public SoundChannel {
-public:
+  public:
     SilentChannel(double v, double p) : vol_(v), pan_(p) {}
     void setVolume(double v, double p) override { vol_ = v, pan_ = p; }
     double volume() const override { return vol_; }
@@ -55,7 +56,7 @@ public:
     void stop() override { playing_ = false; }
     bool playing() const override { return playing_; }
 
-private:
+  private:
     double vol_, pan_;
     bool playing_ = true;
 };
@@ -63,7 +64,8 @@ private:
 }  // namespace
 
 SdlSound::SdlSound(PathOf pathOf) : pathOf_(std::move(pathOf)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         trace(std::string("sound: no audio device (") + SDL_GetError() + ")");
         return;
     }
@@ -87,8 +89,8 @@ Mix_Chunk* SdlSound::chunk(const std::string& name) {
     return chunks_[name] = c;
 }
 
-std::shared_ptr<SoundChannel> SdlSound::play(const std::string& sound, double, int loops, double volume,
-                                             double pan) {
+std::shared_ptr<SoundChannel> SdlSound::play(const std::string& sound, double, int loops,
+                                             double volume, double pan) {
     if (!open_) return std::make_shared<SilentChannel>(volume, pan);
     Mix_Chunk* c = chunk(sound);
     const int ch = c ? Mix_PlayChannel(-1, c, std::max(loops, 1) - 1) : -1;

@@ -13,17 +13,17 @@ namespace rt {
 
 // Sound through SDL_mixer; silent (but working) when no audio device opens.
 class SdlSound : public SoundSystem {
-public:
+  public:
     using PathOf = std::function<std::filesystem::path(const std::string&)>;
     explicit SdlSound(PathOf pathOf);
     ~SdlSound() override;
 
-    std::shared_ptr<SoundChannel> play(const std::string& sound, double startMs, int loops, double volume,
-                                       double pan) override;
+    std::shared_ptr<SoundChannel> play(const std::string& sound, double startMs, int loops,
+                                       double volume, double pan) override;
     void stopAll() override;
     bool deviceOpen() const { return open_; }
 
-private:
+  private:
     Mix_Chunk* chunk(const std::string& name);
     PathOf pathOf_;
     bool open_ = false;

@@ -15,13 +15,15 @@ namespace rt {
 namespace {
 
 class Window {
-public:
-    Window(Stage& stage, AppEvents& app, const WindowOptions& o) : stage_(stage), app_(app), options_(o) {
+  public:
+    Window(Stage& stage, AppEvents& app, const WindowOptions& o)
+        : stage_(stage), app_(app), options_(o) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("video: ") + SDL_GetError());
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   static_cast<int>(stage.stageWidth()), static_cast<int>(stage.stageHeight()),
+                                   static_cast<int>(stage.stageWidth()),
+                                   static_cast<int>(stage.stageHeight()),
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw std::runtime_error(std::string("window: ") + SDL_GetError());
         sdl_ = SDL_CreateRenderer(window_, -1, 0);
@@ -57,13 +59,14 @@ public:
         return 0;
     }
 
-private:
+  private:
     void fitToWindow() {
         int w, h;
         SDL_GetRendererOutputSize(sdl_, &w, &h);
         SDL_GetWindowSize(window_, &winW_, &winH_);
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        texture_ =
+            SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!renderer_) renderer_ = std::make_unique<Renderer>(w, h);
         renderer_->resize(w, h);
         // Exact fit: each axis scaled on its own to fill the window.
@@ -71,7 +74,8 @@ private:
     }
 
     Point toStage(int x, int y) const {
-        return {x * stage_.stageWidth() / std::max(winW_, 1), y * stage_.stageHeight() / std::max(winH_, 1)};
+        return {x * stage_.stageWidth() / std::max(winW_, 1),
+                y * stage_.stageHeight() / std::max(winH_, 1)};
     }
 
     void setActive(bool on) {
@@ -84,7 +88,9 @@ private:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: app_.exit(); break;
+                case SDL_QUIT:
+                    app_.exit();
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT) {
                         Point p = toStage(e.button.x, e.button.y);
@@ -105,35 +111,57 @@ private:
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
-                    const double x = e.tfinger.x * stage_.stageWidth(), y = e.tfinger.y * stage_.stageHeight();
-                    if (e.type == SDL_FINGERDOWN) stage_.pointerDown(x, y);
-                    else if (e.type == SDL_FINGERUP) stage_.pointerUp(x, y);
-                    else stage_.pointerMove(x, y);
+                    const double x = e.tfinger.x * stage_.stageWidth(),
+                                 y = e.tfinger.y * stage_.stageHeight();
+                    if (e.type == SDL_FINGERDOWN)
+                        stage_.pointerDown(x, y);
+                    else if (e.type == SDL_FINGERUP)
+                        stage_.pointerUp(x, y);
+                    else
+                        stage_.pointerMove(x, y);
                     break;
                 }
-                case SDL_KEYDOWN: onKey(e.key.keysym.sym); break;
-                case SDL_WINDOWEVENT: onWindow(e.window.event); break;
-                default: break;
+                case SDL_KEYDOWN:
+                    onKey(e.key.keysym.sym);
+                    break;
+                case SDL_WINDOWEVENT:
+                    onWindow(e.window.event);
+                    break;
+                default:
+                    break;
             }
         }
     }
 
     void onKey(SDL_Keycode k) {
-        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) app_.keyPressed(Key::Back);
-        else if (k == SDLK_F1 || k == SDLK_MENU || k == SDLK_APPLICATION) app_.keyPressed(Key::Menu);
-        else if (k == SDLK_AC_SEARCH) app_.keyPressed(Key::Search);
-        else app_.keyPressed(Key::Other);
+        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+            app_.keyPressed(Key::Back);
+        else if (k == SDLK_F1 || k == SDLK_MENU || k == SDLK_APPLICATION)
+            app_.keyPressed(Key::Menu);
+        else if (k == SDLK_AC_SEARCH)
+            app_.keyPressed(Key::Search);
+        else
+            app_.keyPressed(Key::Other);
     }
 
     void onWindow(Uint8 ev) {
         switch (ev) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED: setActive(false); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                setActive(false);
+                break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED: setActive(true); break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED: fitToWindow(); break;
-            case SDL_WINDOWEVENT_EXPOSED: firstFrame_ = true; break;  // present again
-            default: break;
+            case SDL_WINDOWEVENT_RESTORED:
+                setActive(true);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                fitToWindow();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                firstFrame_ = true;
+                break;  // present again
+            default:
+                break;
         }
     }
 
@@ -148,7 +176,8 @@ private:
             const auto* src = renderer_->pixels();
             const int rowBytes = renderer_->pixelWidth() * 4;
             for (int y = 0; y < renderer_->pixelHeight(); ++y)
-                std::memcpy(static_cast<char*>(dst) + y * pitch, src + y * renderer_->stride(), rowBytes);
+                std::memcpy(static_cast<char*>(dst) + y * pitch, src + y * renderer_->stride(),
+                            rowBytes);
             SDL_UnlockTexture(texture_);
         }
         SDL_RenderCopy(sdl_, texture_, nullptr, nullptr);
