@@ -25,86 +25,60 @@ using LocTextFn = std::function<void(rt::TextField& tf, const std::string& dicKe
                                      bool setY, const std::string& toCase, bool toCenter)>;
 
 // The outermost scene: seven scripted frames (preloader, title, room choice, decoration,
-// show, two pass-through frames) and the whole game state in public fields.
+// show, two pass-through frames), each screen in its own file under screens/, and the whole
+// game state in public fields (GameRootFields.def).
 class GameRoot : public rt::Clip {
   public:
     explicit GameRoot(const Components& components);
 
-    // Long-lived components, each created once on frame 1.
-    std::shared_ptr<loc::TranslateClass> LOC;
-    LocTextFn locTx;
-    std::shared_ptr<AdManager> adMob;
-    int initOrbivanta = 0;
-    bool OrbiVantaOutClick = false;
-    std::shared_ptr<RatingPromptApi> ratingPrompt;
-    int countPlay = 0;
-    std::shared_ptr<void> chartBoost;
-    bool chartboostSoundOff = false;
-    bool chartBoostInterstitial = false;
-    std::shared_ptr<LeaveDialog> leaveui;
-
-    // Preloader.
-    double totalFrameToLoad = 0, frameLoaded = 0, percentage = 0;
-    int delaycount = 4;
-    bool preloaderActive = false;
-    int interstialSkip = 0;
-    rt::TimerId intervalWaitLoadGame = 0;
-
-    // Room choice and music.
-    int personSelectFlag = 1;
-    bool sf = false;
-    double volumeSize = 1;
-    std::string mymp3;  // the background music asset, once created
-    std::shared_ptr<rt::SoundChannel> myChannel;
-    int asasas = 0;
-    std::string snd;  // the click sound asset, from the decoration screen on
-
-    // Glow highlight.
-    std::uint32_t color = 0;
-    double Alpha = 0, blurX = 0, blurY = 0, strength = 0;
-    int quality = 0;
-    bool inner = false, knockout = false;
-    rt::FilterList filterArray, filterclear;
-
-    // Slot arrays of the eight rooms (count in element 0) and the layer list.
-    std::array<std::vector<int>, 8> personArray;
-    int zFlag = 1;
-    std::vector<std::shared_ptr<rt::Clip>> zjArr;
-    std::shared_ptr<rt::Clip> aa, xz;
+    using SlotArrays = std::array<std::vector<int>, 8>;
+    static const SlotArrays& initialSlotArrays();
 
     // Editor children the scripts use; null when absent on the current frame.
     std::shared_ptr<rt::Clip> music_mc() const { return child<rt::Clip>("music_mc"); }
     std::shared_ptr<rt::Clip> save_mc() const { return child<rt::Clip>("save_mc"); }
 
+    // Shared by the screens (GameRoot.cpp).
     void activateSound(bool on);
-    void playGame(rt::Event& e);
-    void goTwoEvt();
     void btnLinkHandler(rt::Event* e);
     // btnLinkHandler as a pointer listener, with one identity wherever it is bound.
     rt::Listener moreGamesListener();
-    void mouseClick(rt::Event& e);
-    void initC();
-    void doLaterC();
-    void doLaterA();
-    void doLater2();
-    void initA();
-    void init2();
-    void showGame(rt::Event& e);
-    void clickFjHandler(rt::Event& e);
-    void progressing();
-    void doLoadGame();
-    void replayGame(rt::Event& e);
     int randomNumber(int min = 0, int max = 1);
     int randRange(int min, int max);
-
     // Plays the click sound while the music toggle is on.
     void playClick();
     bool adSupported() const { return adMob && adMob->isSupported(); }
-    // Every public field under its own name, for scenario dumps.
+    // Every public field under its own name, for scenario dumps (GameRootFields.cpp).
     nlohmann::json fieldsJson() const;
-    static const std::array<std::vector<int>, 8>& initialSlotArrays();
+
+    // Preloader (screens/PreloaderScreen.cpp).
+    void progressing();
+    void doLoadGame();
+    // Title (screens/TitleScreen.cpp).
+    void doLaterC();
+    void initC();
+    void playGame(rt::Event& e);
+    void goTwoEvt();
+    void mouseClick(rt::Event& e);
+    // Decoration (screens/DecorationScreen.cpp).
+    void doLaterA();
+    void initA();
+    void showGame(rt::Event& e);
+    // Show (screens/ShowScreen.cpp).
+    void doLater2();
+    void init2();
+    void clickFjHandler(rt::Event& e);
+    void replayGame(rt::Event& e);
+
+    // The public fields, declared from their one list.
+#define NEST_ROOT_FIELD(Type, name, initial, form) Type name{initial};
+#define NEST_ROOT_VIEW(name, expression)
+#include "game/GameRootFields.def"
+#undef NEST_ROOT_FIELD
+#undef NEST_ROOT_VIEW
 
   private:
+    // One per scripted frame, each in its screen's file.
     void frame1();
     void frame2();
     void frame3();
@@ -114,6 +88,9 @@ class GameRoot : public rt::Clip {
     void frame7();
     void buildGlow();
     rt::Platform& platform() const;
+
+    static constexpr const char* kMusic = "bg_sound";
+    static constexpr int kMusicLoops = 9999;
 
     const Components& components_;
     std::mt19937 random_;
