@@ -7,6 +7,7 @@ namespace rt {
 
 class Container : public DisplayObject {
   public:
+    Container() : DisplayObject(NodeKind::Container) {}
     ~Container() override;
     int numChildren() const { return static_cast<int>(children_.size()); }
     const std::vector<DisplayPtr>& children() const { return children_; }

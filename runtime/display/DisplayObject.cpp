@@ -10,7 +10,7 @@ namespace {
 std::uint64_t g_revision = 1;
 }
 
-DisplayObject::DisplayObject() = default;
+DisplayObject::DisplayObject(NodeKind kind) : kind_(kind) {}
 DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::setRotation(double degrees) {

@@ -13,12 +13,17 @@ namespace rt {
 class Container;
 class Stage;
 
+// What a node is, for the code that switches on it (renderer, hit testing).
+enum class NodeKind : std::uint8_t { Empty, Graphic, Text, Container };
+
 // A node of the display tree. Parents own their children; the parent pointer is
 // cleared when a child is removed, so it never dangles.
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
   public:
-    DisplayObject();
+    explicit DisplayObject(NodeKind kind = NodeKind::Empty);
     ~DisplayObject() override;
+
+    NodeKind kind() const { return kind_; }
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -69,7 +74,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     virtual Rect localBounds() const { return {}; }
     Rect boundsIn(const DisplayObject* space) const;
     Rect stageBounds() const { return concatenatedMatrix().apply(localBounds()); }
-    // True when the point (own coordinates) is on drawn content.
+    // True when the point (own coordinates) is on drawn content. The stage's hit test asks
+    // this of leaves only, with the point already in the leaf's coordinates; a leaf with
+    // finer hit shapes than its bounds overrides it.
     virtual bool hitsLocal(Point p) const { return localBounds().contains(p); }
 
     // Follows the pointer keeping the grab offset, until stopDrag.
@@ -91,6 +98,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     }
 
   private:
+    NodeKind kind_;
     std::string name_;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true;

@@ -4,13 +4,14 @@
 
 namespace rt {
 
-Graphic::Graphic(std::shared_ptr<const Drawing> drawing) : drawing_(std::move(drawing)) {
+Graphic::Graphic(std::shared_ptr<const Drawing> drawing)
+    : DisplayObject(NodeKind::Graphic), drawing_(std::move(drawing)) {
     rect_ = drawing_->bounds();
     setMouseEnabled(false);
 }
 
 Graphic::Graphic(Rect rect, std::uint32_t rgb, double fillAlpha)
-    : rect_(rect), rgb_(rgb), fillAlpha_(fillAlpha) {
+    : DisplayObject(NodeKind::Graphic), rect_(rect), rgb_(rgb), fillAlpha_(fillAlpha) {
     setMouseEnabled(false);
 }
 

@@ -14,21 +14,24 @@ struct Hit {
     DisplayObject* target = nullptr;
 };
 
-Hit hitNode(DisplayObject* node, Point stagePoint) {
-    if (!node->visible()) return {};
-    auto* c = dynamic_cast<Container*>(node);
-    // A container that takes no input at all lets the pointer through to what is below.
-    if (c && !c->mouseEnabled() && !c->mouseChildren()) return {};
-    if (!c) {
-        if (!node->hitsLocal(node->globalToLocal(stagePoint))) return {};
-        return {true, node->mouseEnabled() ? node : nullptr};
+// One walk down the tree: each node gets the point in its parent's coordinates and maps
+// it through its own inverse local matrix, so no node climbs back to the root.
+Hit hitNode(DisplayObject& node, Point inParent) {
+    if (!node.visible()) return {};
+    if (node.kind() != NodeKind::Container) {
+        if (!node.hitsLocal(node.localMatrix().inverted().apply(inParent))) return {};
+        return {true, node.mouseEnabled() ? &node : nullptr};
     }
-    const auto kids = c->children();
+    auto& c = static_cast<Container&>(node);
+    // A container that takes no input at all lets the pointer through to what is below.
+    if (!c.mouseEnabled() && !c.mouseChildren()) return {};
+    const Point p = c.localMatrix().inverted().apply(inParent);
+    const auto kids = c.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        Hit h = hitNode(it->get(), stagePoint);
+        Hit h = hitNode(**it, p);
         if (!h.hit) continue;
-        if (h.target && c->mouseChildren()) return h;
-        return {true, c->mouseEnabled() ? c : nullptr};
+        if (h.target && c.mouseChildren()) return h;
+        return {true, c.mouseEnabled() ? &c : nullptr};
     }
     return {};
 }
@@ -81,8 +84,7 @@ void Stage::broadcastEnterFrame() {
 }
 
 DisplayObject* Stage::hitTarget(Point p) const {
-    Hit h = hitNode(const_cast<Stage*>(this), p);
-    return h.target;
+    return hitNode(const_cast<Stage&>(*this), p).target;
 }
 
 bool Stage::handCursor() const {
@@ -101,21 +103,25 @@ void Stage::dispatchMouse(DisplayObject* target, const char* type) {
     });
 }
 
-void Stage::updateHover(Point p) {
+std::shared_ptr<DisplayObject> Stage::hitAndHover(Point p) {
     DisplayObject* hit = hitTarget(p);
     std::shared_ptr<DisplayObject> now = hit ? hit->shared_from_this() : nullptr;
     auto before = hover_.lock();
-    if (before == now) return;
+    if (before == now) return now;
     hover_ = now;
     if (before && before->stage() == this) dispatchMouse(before.get(), events::MOUSE_OUT);
     // The out handler may have taken the new target off the stage.
     if (now && now->stage() == this) dispatchMouse(now.get(), events::MOUSE_OVER);
+    return now;
+}
+
+DisplayObject* Stage::stillOnStage(const std::shared_ptr<DisplayObject>& target) const {
+    return target && target->stage() == this ? target.get() : nullptr;
 }
 
 void Stage::pointerDown(double x, double y) {
     mouse_ = {x, y};
-    updateHover(mouse_);
-    DisplayObject* t = hitTarget(mouse_);
+    DisplayObject* t = stillOnStage(hitAndHover(mouse_));
     pressed_ = t ? t->shared_from_this() : nullptr;
     dispatchMouse(t, events::MOUSE_DOWN);
 }
@@ -126,14 +132,12 @@ void Stage::pointerMove(double x, double y) {
         Point local = d->parent() ? d->parent()->globalToLocal(mouse_) : mouse_;
         d->setPosition(local.x - dragOffset_.x, local.y - dragOffset_.y);
     }
-    updateHover(mouse_);
-    dispatchMouse(hitTarget(mouse_), events::MOUSE_MOVE);
+    dispatchMouse(stillOnStage(hitAndHover(mouse_)), events::MOUSE_MOVE);
 }
 
 void Stage::pointerUp(double x, double y) {
     mouse_ = {x, y};
-    updateHover(mouse_);
-    DisplayObject* t = hitTarget(mouse_);
+    DisplayObject* t = stillOnStage(hitAndHover(mouse_));
     dispatchMouse(t, events::MOUSE_UP);
     auto pressed = pressed_.lock();
     pressed_.reset();

@@ -49,7 +49,10 @@ class Stage : public Container {
     void nodeLeaving(DisplayObject* node);
 
   private:
-    void updateHover(Point p);
+    // The one hit test of a pointer event; sends out and over when the target changed.
+    std::shared_ptr<DisplayObject> hitAndHover(Point p);
+    // Null when a handler took the target off the stage meanwhile.
+    DisplayObject* stillOnStage(const std::shared_ptr<DisplayObject>& target) const;
     void dispatchMouse(DisplayObject* target, const char* type);
     void advanceTimelines();
     void broadcastEnterFrame();

@@ -4,7 +4,8 @@
 
 namespace rt {
 
-TextField::TextField(double boxWidth, double boxHeight) : boxW_(boxWidth), boxH_(boxHeight) {}
+TextField::TextField(double boxWidth, double boxHeight)
+    : DisplayObject(NodeKind::Text), boxW_(boxWidth), boxH_(boxHeight) {}
 TextField::~TextField() = default;
 
 void TextField::setBoxSize(double w, double h) {

@@ -239,3 +239,44 @@ TEST_F(StageInputTest, SizeFollowsNegativeScaleAndRotation) {
 }
 
 }  // namespace
+
+TEST_F(StageInputTest, HitTestingFollowsEveryTransformOnTheWay) {
+    // outer (moved, scaled 2) > mid (rotated 90) > leaf (mirrored), a 10 x 10 box at 0,0.
+    auto outer = std::make_shared<Container>();
+    outer->setName("outer");
+    outer->setPosition(100, 100);
+    outer->setScaleX(2);
+    outer->setScaleY(2);
+    auto mid = std::make_shared<Container>();
+    mid->setName("mid");
+    mid->setRotation(90);
+    auto leaf = box("leaf", 0, 0, 10, 10);
+    leaf->setScaleX(-1);
+    mid->addChild(leaf);
+    outer->addChild(mid);
+    stage().addChild(outer);
+
+    // leaf covers local x in [-10, 0], y in [0, 10]; rotated by 90 and scaled by 2 that is
+    // stage x in [80, 100], y in [80, 100].
+    struct Case {
+        double x, y;
+        bool hit;
+    };
+    for (const Case& c : {Case{90, 90, true}, Case{81, 99, true}, Case{110, 90, false},
+                          Case{90, 110, false}, Case{105, 105, false}}) {
+        EXPECT_EQ(stage().hitTarget({c.x, c.y}) == leaf.get(), c.hit) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(StageInputTest, OneGestureAcrossTwoTargetsKeepsTheEventOrder) {
+    stage().addChild(box("a", 0, 0, 100, 100));
+    stage().addChild(box("b", 100, 0, 100, 100));
+    stage().pointerMove(50, 50);
+    stage().pointerDown(50, 50);
+    stage().pointerMove(150, 50);
+    stage().pointerMove(60, 50);
+    stage().pointerUp(60, 50);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"mouseOver:a", "mouseDown:a", "mouseOut:a", "mouseOver:b",
+                                        "mouseOut:b", "mouseOver:a", "mouseUp:a", "click:a"}));
+}
