@@ -52,9 +52,9 @@ void rasteriseDrawing(const Drawing& d, const Matrix& m, const Rect& box, cairo_
     setMatrix(tc, Matrix{n.a, n.b, n.c, n.d, -nb.x, -nb.y});
     d.paint(tc);
     cairo_destroy(tc);
-    // Device point p of the unmirrored raster maps to m * flip * n^-1 (p) = reflection of p.
-    const Matrix reflect =
-        Matrix{m.a, m.b, m.c, m.d, 0, 0} * Matrix{-1, 0, 0, 1, 0, 0} * n.inverted();
+    // Device point p = n(q) of the unmirrored raster belongs at m(q) = m * n^-1 (p), which
+    // is n * flip * n^-1: a reflection.
+    const Matrix reflect = Matrix{m.a, m.b, m.c, m.d, 0, 0} * n.inverted();
     setMatrix(rc, Matrix{reflect.a, reflect.b, reflect.c, reflect.d, -box.x, -box.y} *
                       Matrix{1, 0, 0, 1, nb.x, nb.y});
     cairo_set_source_surface(rc, tmp, 0, 0);
@@ -105,9 +105,10 @@ Renderer::Stats Renderer::stats() const {
     return {cache_.size(), cacheBytes_, rasterised_, framesPainted_};
 }
 
-Renderer::Key Renderer::keyOf(const void* owner, const Matrix& m, int kind) {
+Renderer::Key Renderer::keyOf(const void* owner, const Matrix& m, RasterKind kind,
+                              std::uint32_t variant) {
     auto q = [](double v) { return std::lround(v * 4096); };
-    return {owner, q(m.a), q(m.b), q(m.c), q(m.d), kind};
+    return {owner, q(m.a), q(m.b), q(m.c), q(m.d), kind, variant};
 }
 
 Renderer::Raster* Renderer::find(const Key& key, std::uint64_t revision) {
@@ -168,13 +169,21 @@ void Renderer::paintNode(cairo_t* cr, const DisplayObject& node, const Matrix& p
     if (alpha <= 0.002) return;
     const Matrix m = parent * node.localMatrix();
     if (std::abs(m.a * m.d - m.b * m.c) < 1e-9) return;  // collapsed to nothing
-    if (const auto* g = dynamic_cast<const Graphic*>(&node)) return paintGraphic(cr, *g, m, alpha);
-    if (const auto* t = dynamic_cast<const TextField*>(&node)) return paintText(cr, *t, m, alpha);
-    const auto* c = dynamic_cast<const Container*>(&node);
-    if (!c) return;
-    if (filters)
-        for (const GlowFilter& f : c->filters()) paintGlow(cr, *c, m, alpha, f);
-    for (const auto& k : c->children()) paintNode(cr, *k, m, alpha, true);
+    switch (node.kind()) {
+        case NodeKind::Graphic:
+            return paintGraphic(cr, static_cast<const Graphic&>(node), m, alpha);
+        case NodeKind::Text:
+            return paintText(cr, static_cast<const TextField&>(node), m, alpha);
+        case NodeKind::Container: {
+            const auto& c = static_cast<const Container&>(node);
+            if (filters)
+                for (const GlowFilter& f : c.filters()) paintGlow(cr, c, m, alpha, f);
+            for (const auto& k : c.children()) paintNode(cr, *k, m, alpha, true);
+            return;
+        }
+        case NodeKind::Empty:
+            return;
+    }
 }
 
 void Renderer::blit(cairo_t* cr, const Raster& r, const Matrix& m, double alpha) {
@@ -198,7 +207,7 @@ void Renderer::paintGraphic(cairo_t* cr, const Graphic& g, const Matrix& m, doub
         cairo_fill(cr);
         return;
     }
-    const Key key = keyOf(g.drawing().get(), m, 0);
+    const Key key = keyOf(g.drawing().get(), m, RasterKind::Drawing);
     Seen& seen = seen_[&g];
     const bool scaling = seen.frame + 1 == frame_ && seen.key != key;
     seen = {key, frame_};
@@ -229,7 +238,7 @@ void Renderer::paintScaling(cairo_t* cr, const Drawing& d, const Matrix& m, doub
                                   (kMaxRaster - 4) / largest);
     const bool mirrored = m.a * m.d - m.b * m.c < 0;
     const Matrix base{mirrored ? -level : level, 0, 0, level, 0, 0};
-    const Key key = keyOf(&d, base, 0);
+    const Key key = keyOf(&d, base, RasterKind::Drawing);
     Raster* r = find(key, 0);
     if (!r) r = &rasterise(key, d, base);
     setMatrix(cr, m * base.inverted());
@@ -243,7 +252,7 @@ void Renderer::paintScaling(cairo_t* cr, const Drawing& d, const Matrix& m, doub
 
 void Renderer::paintText(cairo_t* cr, const TextField& t, const Matrix& m, double alpha) {
     if (t.text().empty()) return;
-    const Key key = keyOf(&t, m, 1);
+    const Key key = keyOf(&t, m, RasterKind::Text);
     Raster* r = find(key, t.revision());
     if (!r) {
         const TextLayout& layout = t.layout();
@@ -271,7 +280,7 @@ void Renderer::paintText(cairo_t* cr, const TextField& t, const Matrix& m, doubl
 void Renderer::paintGlow(cairo_t* cr, const Container& c, const Matrix& m, double alpha,
                          const GlowFilter& f) {
     if (f.inner || f.knockout) return;  // only the outer glow is used
-    const Key key = keyOf(&c, m, 2 + static_cast<int>(f.color & 0xFFFF));
+    const Key key = keyOf(&c, m, RasterKind::Glow, f.color);
     Raster* r = find(key, c.revision());
     if (!r) {
         const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);

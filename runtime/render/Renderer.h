@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 
 #include "runtime/display/Geometry.h"
 #include "runtime/display/GlowFilter.h"
@@ -58,7 +57,15 @@ class Renderer {
         std::uint64_t lastUsed = 0;
         std::uint64_t revision = 0;
     };
-    using Key = std::tuple<const void*, long, long, long, long, int>;
+    // What a cached raster holds; a glow's raster also depends on its colour.
+    enum class RasterKind : std::uint8_t { Drawing, Text, Glow };
+    struct Key {
+        const void* owner = nullptr;
+        long a = 0, b = 0, c = 0, d = 0;  // linear part of the device matrix, quantised
+        RasterKind kind = RasterKind::Drawing;
+        std::uint32_t variant = 0;
+        auto operator<=>(const Key&) const = default;
+    };
 
     void paintNode(cairo_t* cr, const DisplayObject& node, const Matrix& parent, double alpha,
                    bool filters);
@@ -72,7 +79,8 @@ class Renderer {
     Raster* find(const Key& key, std::uint64_t revision);
     Raster& store(const Key& key, Raster r);
     void evict();
-    static Key keyOf(const void* owner, const Matrix& m, int kind);
+    static Key keyOf(const void* owner, const Matrix& m, RasterKind kind,
+                     std::uint32_t variant = 0);
 
     int width_, height_;
     double viewX_ = 1, viewY_ = 1;

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "RuntimeWorld.h"
+#include "runtime/display/Graphic.h"
+#include "runtime/render/Drawing.h"
+#include "runtime/render/Renderer.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A 32 x 32 square shaded from red on the left to blue on the right, so a lost mirror or a
+// lost gradient shows in two pixels.
+std::shared_ptr<const rt::Drawing> shadedSquare(const std::filesystem::path& dir) {
+    const auto file = dir / "square.svg";
+    std::ofstream(file)
+        << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">
+<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="0">
+<stop offset="0" stop-color="#ff0000"/><stop offset="1" stop-color="#0000ff"/></linearGradient></defs>
+<rect width="32" height="32" fill="url(#g)"/></svg>)svg";
+    return rt::Drawing::load(file.string(), "square");
+}
+
+class RendererTest : public ::testing::Test {
+  protected:
+    Rgb pixel(int x, int y) const {
+        const std::uint8_t* p = renderer.pixels() + y * renderer.stride() + x * 4;
+        return {p[2], p[1], p[0]};  // opaque ARGB32, little endian
+    }
+    void expectNear(int x, int y, Rgb want) const {
+        const Rgb got = pixel(x, y);
+        const int tolerance = 40;
+        EXPECT_NEAR(got.r, want.r, tolerance) << "red at " << x << "," << y;
+        EXPECT_NEAR(got.g, want.g, tolerance) << "green at " << x << "," << y;
+        EXPECT_NEAR(got.b, want.b, tolerance) << "blue at " << x << "," << y;
+    }
+    std::shared_ptr<rt::Graphic> square() {
+        auto g = std::make_shared<rt::Graphic>(drawing);
+        world.stage->addChild(g);
+        return g;
+    }
+    void render() { ASSERT_TRUE(renderer.render(*world.stage)); }
+
+    rt_test::RuntimeWorld world;
+    std::shared_ptr<const rt::Drawing> drawing = shadedSquare(world.dir);
+    rt::Renderer renderer{64, 64};
+    const Rgb red{230, 0, 25}, blue{25, 0, 230}, black{0, 0, 0};
+};
+
+TEST_F(RendererTest, PlainDrawingKeepsItsShading) {
+    square()->setPosition(16, 16);
+    render();
+    expectNear(17, 32, red);
+    expectNear(46, 32, blue);
+    expectNear(8, 8, black);
+}
+
+TEST_F(RendererTest, MirroredDrawingIsFlippedWithItsShading) {
+    // Flipped across x the shading turns around; flipped across y (a mirror plus a half
+    // turn for the rasteriser) it stays.
+    struct Case {
+        double x, y, scaleX, scaleY;
+        Rgb left, right;
+    };
+    auto g = square();
+    for (const Case& c : {Case{48, 16, -1, 1, blue, red}, Case{16, 48, 1, -1, red, blue}}) {
+        g->setPosition(c.x, c.y);
+        g->setScaleX(c.scaleX);
+        g->setScaleY(c.scaleY);
+        render();
+        expectNear(17, 32, c.left);
+        expectNear(46, 32, c.right);
+        expectNear(8, 8, black);
+    }
+}
+
+TEST_F(RendererTest, ScaledDrawingFillsItsScaledBoxStillAndWhileAnimating) {
+    auto g = square();
+    // Still at scale 2, then animated: a different scale on each of consecutive frames
+    // draws from the power-of-two raster instead of rasterising every frame.
+    for (double scale : {2.0, 1.5, 1.75, 2.0}) {
+        g->setScaleX(scale);
+        g->setScaleY(scale);
+        render();
+        const int size = static_cast<int>(32 * scale);
+        expectNear(2, size / 2, red);
+        expectNear(size - 3, size / 2, blue);
+        if (size < 62) expectNear(size + 1, size / 2, black);
+    }
+    EXPECT_LE(renderer.stats().rasterised, 3u);
+}
+
+TEST_F(RendererTest, GlowSurroundsTheDrawingInTheFilterColour) {
+    auto holder = std::make_shared<rt::Container>();
+    holder->setPosition(24, 24);
+    auto g = std::make_shared<rt::Graphic>(drawing);
+    g->setScaleX(0.5);
+    g->setScaleY(0.5);
+    holder->addChild(g);
+    rt::GlowFilter glow;
+    glow.color = 0x00FF00;
+    glow.blurX = glow.blurY = 8;
+    glow.strength = 4;
+    holder->setFilters({glow});
+    world.stage->addChild(holder);
+    render();
+    expectNear(22, 32, {0, 230, 0});  // just outside the drawing
+    expectNear(32, 22, {0, 230, 0});
+    expectNear(26, 32, red);  // the drawing itself on top of its glow
+    expectNear(1, 1, black);
+}
+
+}  // namespace
