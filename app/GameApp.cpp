@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include <iostream>
+
 #include "game/GameRoot.h"
 #include "game/SceneClasses.h"
 #include "localization/LocORBIVANTA.h"
@@ -8,7 +10,9 @@
 #include "runtime/backend/sdl/SdlSound.h"
 #include "runtime/display/Stage.h"
 #include "runtime/library/Library.h"
+#include "runtime/storage/DataFolderLock.h"
 #include "runtime/storage/StoragePaths.h"
+#include "runtime/util/DebugLog.h"
 
 namespace app {
 namespace {
@@ -16,10 +20,25 @@ constexpr int kFrameRate = 30;
 constexpr double kStageWidth = 1280, kStageHeight = 768;
 }  // namespace
 
+// One running copy saves into a data folder; a second one says so and runs without saving.
+std::unique_ptr<rt::StoragePaths> GameApp::openDataFolder(const Options& o) {
+    folderLock_ = rt::DataFolderLock::tryAcquire(o.dataDir);
+    if (!folderLock_) {
+        const std::string note = "another copy of the game is using " + o.dataDir.string() +
+                                 "; this one runs without saving" +
+                                 (o.freshData ? " and leaves the folder as it is" : "");
+        rt::trace(note);
+        std::cerr << "nestorine: " << note << "\n";
+        return std::make_unique<rt::StoragePaths>(o.dataDir, rt::StoragePaths::Access::ReadOnly);
+    }
+    auto paths = std::make_unique<rt::StoragePaths>(o.dataDir, rt::StoragePaths::Access::Exclusive);
+    if (o.freshData) paths->clearAll();
+    return paths;
+}
+
 GameApp::GameApp(const Options& o, bool headless, game::Components components)
     : loop_(kFrameRate), components_(std::move(components)) {
-    if (o.freshData) std::filesystem::remove_all(o.dataDir);
-    std::filesystem::create_directories(o.dataDir);
+    paths_ = openDataFolder(o);
     library_ = std::make_unique<rt::Library>(o.assetsDir);
     library_->loadSymbols();
     auto pathOf = [lib = library_.get()](const std::string& n) { return lib->soundPath(n); };
@@ -30,7 +49,6 @@ GameApp::GameApp(const Options& o, bool headless, game::Components components)
         sound_ = std::make_unique<rt::SdlSound>(pathOf);
         links_ = std::make_unique<rt::SdlLinkOpener>();
     }
-    paths_ = std::make_unique<rt::StoragePaths>(o.dataDir);
     settings_ = rt::Settings::load(o.assetsDir / "settings.json", o.settingsFile);
     if (headless && settings_.get("randomSeed").empty()) settings_.set("randomSeed", "12345");
     rt::DeviceInfo device;

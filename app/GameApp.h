@@ -6,6 +6,7 @@
 #include "runtime/app/Platform.h"
 
 namespace rt {
+class DataFolderLock;
 class Stage;
 class RecordingSound;
 }  // namespace rt
@@ -34,6 +35,9 @@ class GameApp {
     rt::RecordingSound* recordingSound() const;
 
   private:
+    std::unique_ptr<rt::StoragePaths> openDataFolder(const Options& o);
+
+    std::unique_ptr<rt::DataFolderLock> folderLock_;
     rt::Loop loop_;
     std::unique_ptr<rt::Library> library_;
     std::unique_ptr<rt::SoundSystem> sound_;

@@ -1,25 +1,22 @@
 #include "runtime/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
+#include <random>
 
 #include "runtime/util/DebugLog.h"
 
 namespace rt {
 namespace {
 
-// One lock for every atomic write: the temporary name is fixed per target, so two
-// writers of one file must not interleave. Writes are small and rare.
-std::mutex& writeMutex() {
-    static std::mutex m;
-    return m;
-}
+constexpr std::string_view kTempMark = ".tmp.";
 
 std::mutex& hookMutex() {
     static std::mutex m;
@@ -56,12 +53,53 @@ bool report(const std::filesystem::path& target, const char* what) {
     return false;
 }
 
+// A name no other writer uses, in any process: the pid, a per-process count and random
+// bits (forked copies share the generator's state).
+std::filesystem::path uniqueTempFor(const std::filesystem::path& target) {
+    static std::atomic<unsigned long> counter{0};
+    static const unsigned long long salt = std::random_device{}();
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, "%ld.%lx.%llx", static_cast<long>(::getpid()),
+                  counter.fetch_add(1), salt ^ static_cast<unsigned long long>(::getpid()));
+    std::filesystem::path temp = target;
+    temp += std::string(kTempMark) + suffix;
+    return temp;
+}
+
+// Created exclusively, so neither a planted link nor another writer's file is reused.
+int openTemp(const std::filesystem::path& target, std::filesystem::path& temp) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp = uniqueTempFor(target);
+        const int fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+AtomicFile::ReadResult failure(AtomicFile::ReadStatus status, std::string error) {
+    AtomicFile::ReadResult r;
+    r.status = status;
+    r.error = std::move(error);
+    return r;
+}
+
 }  // namespace
 
-std::filesystem::path AtomicFile::tempPathFor(const std::filesystem::path& target) {
-    std::filesystem::path temp = target;
-    temp += ".tmp";
-    return temp;
+bool AtomicFile::isTempOf(const std::filesystem::path& target, const std::filesystem::path& file) {
+    const std::string prefix = target.filename().string() + std::string(kTempMark);
+    return file.parent_path() == target.parent_path() &&
+           file.filename().string().starts_with(prefix);
+}
+
+void AtomicFile::removeStaleTemps(const std::filesystem::path& target) {
+    std::error_code ec;
+    const auto folder = target.has_parent_path() ? target.parent_path() : ".";
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        std::error_code ignored;
+        if (isTempOf(target, e.path()) && e.is_regular_file(ignored))
+            std::filesystem::remove(e.path(), ignored);
+    }
 }
 
 void AtomicFile::setFaultHook(FaultHook hook) {
@@ -86,11 +124,8 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view tex
 }
 
 bool AtomicFile::write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
-    std::lock_guard lock(writeMutex());
-    const std::filesystem::path temp = tempPathFor(target);
-    const int fd = fails(Step::Open)
-                       ? -1
-                       : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::filesystem::path temp;
+    const int fd = fails(Step::Open) ? -1 : openTemp(target, temp);
     if (fd < 0) return report(target, "open");
 
     const char* failed = nullptr;
@@ -111,12 +146,55 @@ bool AtomicFile::write(const std::filesystem::path& target, std::span<const std:
     return true;
 }
 
-std::optional<std::string> AtomicFile::read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+AtomicFile::ReadResult AtomicFile::readRegular(const std::filesystem::path& path,
+                                               std::size_t maxBytes) {
+    // Checked before opening: opening a FIFO or some devices blocks or has effects.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR
+                   ? failure(ReadStatus::Missing, "")
+                   : failure(ReadStatus::Failed, std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return failure(ReadStatus::NotRegular, "not a regular file");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? failure(ReadStatus::Missing, "")
+                               : failure(ReadStatus::Failed, std::strerror(errno));
+    ReadResult r;
+    r.status = ReadStatus::Ok;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        r = failure(ReadStatus::NotRegular, "not a regular file");
+    } else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        r = failure(ReadStatus::TooLarge, std::to_string(st.st_size) + " bytes, at most " +
+                                              std::to_string(maxBytes) + " allowed");
+    } else {
+        r.bytes.reserve(static_cast<std::size_t>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                r = failure(ReadStatus::Failed, std::strerror(errno));
+                break;
+            }
+            if (n == 0) break;
+            // The file may grow while it is read.
+            if (r.bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+                r = failure(ReadStatus::TooLarge,
+                            "more than " + std::to_string(maxBytes) + " bytes");
+                break;
+            }
+            r.bytes.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return r;
+}
+
+std::optional<std::string> AtomicFile::read(const std::filesystem::path& path,
+                                            std::size_t maxBytes) {
+    ReadResult r = readRegular(path, maxBytes);
+    if (r.status != ReadStatus::Ok) return std::nullopt;
+    return std::move(r.bytes);
 }
 
 }  // namespace rt

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,10 +20,28 @@ class AtomicFile {
     // crash before the rename.
     using FaultHook = std::function<bool(Step)>;
 
+    enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Missing;
+        std::string bytes;
+        std::string error;  // why it could not be read, for a log line
+    };
+    static constexpr std::size_t kDefaultMaxBytes = 16u << 20;
+
     static bool write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
     static bool write(const std::filesystem::path& target, std::string_view text);
-    static std::optional<std::string> read(const std::filesystem::path& path);
-    static std::filesystem::path tempPathFor(const std::filesystem::path& target);
+    // Reads a regular file of at most maxBytes. Never blocks on a FIFO or device and never
+    // reads more than the cap, whatever the path names.
+    static ReadResult readRegular(const std::filesystem::path& path,
+                                  std::size_t maxBytes = kDefaultMaxBytes);
+    // The bytes of a readable regular file within the cap, else nullopt.
+    static std::optional<std::string> read(const std::filesystem::path& path,
+                                           std::size_t maxBytes = kDefaultMaxBytes);
+    // Temporaries are named <target>.tmp.<random>; a write interrupted by a crash leaves one.
+    static bool isTempOf(const std::filesystem::path& target, const std::filesystem::path& file);
+    // Removes what interrupted writes of target left behind. Only for a process that holds
+    // the folder alone: another writer's temporary would go too.
+    static void removeStaleTemps(const std::filesystem::path& target);
 
     static void setFaultHook(FaultHook hook);
 

@@ -30,17 +30,6 @@ void checkUtf8(const std::string& text) {
     }
 }
 
-std::optional<std::map<std::string, std::string>> parse(const std::string& text) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object()) return std::nullopt;
-    std::map<std::string, std::string> values;
-    for (const auto& [key, value] : doc.items()) {
-        if (!value.is_string()) return std::nullopt;
-        values.emplace(key, value.get<std::string>());
-    }
-    return values;
-}
-
 }  // namespace
 
 void KeyValueStore::checkName(const std::string& name) {
@@ -61,24 +50,38 @@ std::shared_ptr<KeyValueStore> KeyValueStore::open(const StoragePaths& paths,
     std::erase_if(r.stores, [](const auto& entry) { return entry.second.expired(); });
     std::weak_ptr<KeyValueStore>& slot = r.stores[file.string()];
     if (auto existing = slot.lock()) return existing;
-    auto store = std::make_shared<KeyValueStore>(Token{}, name, file);
+    auto store = std::make_shared<KeyValueStore>(Token{}, name, file, paths.access());
     slot = store;
     return store;
 }
 
-KeyValueStore::KeyValueStore(Token, std::string name, std::filesystem::path file)
-    : name_(std::move(name)), file_(std::move(file)) {}
+KeyValueStore::KeyValueStore(Token, std::string name, std::filesystem::path file,
+                             StoragePaths::Access access)
+    : name_(std::move(name)), file_(std::move(file)), access_(access) {}
 
 void KeyValueStore::loadOnce() {
     if (loaded_) return;
     loaded_ = true;
-    const std::optional<std::string> text = AtomicFile::read(file_);
-    if (!text) return;
-    if (auto values = parse(*text)) {
-        values_ = std::move(*values);
+    if (access_ == StoragePaths::Access::Exclusive) AtomicFile::removeStaleTemps(file_);
+    AtomicFile::ReadResult read = AtomicFile::readRegular(file_, kMaxFileBytes);
+    if (read.status == AtomicFile::ReadStatus::Missing) return;
+    if (read.status != AtomicFile::ReadStatus::Ok) {
+        unreadable_ = true;
+        trace("KeyValueStore: '" + name_ + "' cannot be read (" + read.error + ": " +
+              file_.string() + "); it is kept as it is and changes are not saved");
         return;
     }
-    trace("KeyValueStore: '" + name_ + "' is unreadable, starting empty");
+    nlohmann::json doc = nlohmann::json::parse(read.bytes, nullptr, false);
+    if (!doc.is_object()) {
+        trace("KeyValueStore: '" + name_ + "' is unreadable, starting empty");
+        return;
+    }
+    for (auto& [key, value] : doc.items()) {
+        if (value.is_string())
+            values_.emplace(key, value.get<std::string>());
+        else
+            others_[key] = std::move(value);
+    }
 }
 
 std::optional<std::string> KeyValueStore::get(const std::string& key) {
@@ -94,28 +97,42 @@ void KeyValueStore::set(const std::string& key, const std::string& value) {
     checkUtf8(value);
     std::lock_guard lock(mutex_);
     loadOnce();
-    values_[key] = value;
+    if (others_.erase(key) > 0) dirty_ = true;
+    auto [it, added] = values_.try_emplace(key, value);
+    if (!added && it->second == value) return;
+    it->second = value;
     dirty_ = true;
 }
 
 void KeyValueStore::remove(const std::string& key) {
     std::lock_guard lock(mutex_);
     loadOnce();
-    if (values_.erase(key) > 0) dirty_ = true;
+    if (values_.erase(key) + others_.erase(key) > 0) dirty_ = true;
 }
 
 void KeyValueStore::clear() {
     std::lock_guard lock(mutex_);
     loadOnce();
-    if (!values_.empty()) dirty_ = true;
+    if (!values_.empty() || !others_.empty()) dirty_ = true;
     values_.clear();
+    others_ = nlohmann::json::object();
 }
 
 bool KeyValueStore::flush() {
     std::lock_guard lock(mutex_);
     loadOnce();
     if (!dirty_) return true;
-    const nlohmann::json doc(values_);
+    const char* refusal = unreadable_ ? "its file could not be read"
+                          : access_ == StoragePaths::Access::ReadOnly
+                              ? "another copy of the app holds the data folder"
+                              : nullptr;
+    if (refusal) {
+        if (!refusalLogged_) trace("KeyValueStore: '" + name_ + "' not saved: " + refusal);
+        refusalLogged_ = true;
+        return false;
+    }
+    nlohmann::json doc = others_;
+    for (const auto& [key, value] : values_) doc[key] = value;
     if (!AtomicFile::write(file_, doc.dump())) return false;
     dirty_ = false;
     return true;

@@ -30,7 +30,7 @@ bool LengthPrefixedFile::write(const std::filesystem::path& path, std::string_vi
 }
 
 std::optional<std::string> LengthPrefixedFile::read(const std::filesystem::path& path) {
-    const std::optional<std::string> raw = AtomicFile::read(path);
+    const std::optional<std::string> raw = AtomicFile::read(path, maxBytes + 2);
     if (!raw) return std::nullopt;
     return decode(std::span(reinterpret_cast<const std::uint8_t*>(raw->data()), raw->size()));
 }

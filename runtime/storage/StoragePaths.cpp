@@ -21,9 +21,17 @@ bool escapes(const std::filesystem::path& normal) {
     return !normal.empty() && *normal.begin() == "..";
 }
 
+constexpr StoragePaths::Dir kAllDirs[] = {StoragePaths::Dir::App, StoragePaths::Dir::Documents,
+                                          StoragePaths::Dir::Home};
+
 }  // namespace
 
-StoragePaths::StoragePaths(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+StoragePaths::StoragePaths(std::filesystem::path dataDir, Access access)
+    : dataDir_(std::move(dataDir)), access_(access) {}
+
+void StoragePaths::clearAll() const {
+    for (Dir dir : kAllDirs) std::filesystem::remove_all(dataDir_ / folderName(dir));
+}
 
 std::filesystem::path StoragePaths::root(Dir dir) const {
     std::filesystem::path path = dataDir_ / folderName(dir);

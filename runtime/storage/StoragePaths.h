@@ -8,10 +8,17 @@ namespace rt {
 class StoragePaths {
   public:
     enum class Dir { App, Documents, Home };
+    // Shared: others may write here too. Exclusive: this process holds the folder's lock
+    // and may tidy up after earlier runs. ReadOnly: another process holds it; nothing is
+    // saved.
+    enum class Access { Shared, Exclusive, ReadOnly };
 
-    explicit StoragePaths(std::filesystem::path dataDir);
+    explicit StoragePaths(std::filesystem::path dataDir, Access access = Access::Shared);
 
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    Access access() const { return access_; }
+    // Removes the three folders and what they hold, and nothing else of the data folder.
+    void clearAll() const;
     // The folder itself, created if it does not exist yet.
     std::filesystem::path root(Dir dir) const;
     // A path inside the folder; throws std::invalid_argument for an absolute path or
@@ -20,6 +27,7 @@ class StoragePaths {
 
   private:
     std::filesystem::path dataDir_;
+    Access access_;
 };
 
 }  // namespace rt

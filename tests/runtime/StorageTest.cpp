@@ -45,6 +45,12 @@ class StorageTest : public ::testing::Test {
     static std::string readRaw(const fs::path& path) {
         return AtomicFile::read(path).value_or("<missing>");
     }
+    static int tempsOf(const fs::path& target) {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(target.parent_path()))
+            n += AtomicFile::isTempOf(target, e.path());
+        return n;
+    }
 
     // Writes one value through a store that is dropped afterwards, so the next open reads the file.
     void seed(const std::string& name, const std::string& key, const std::string& value) {
@@ -86,8 +92,8 @@ TEST_F(StorageTest, SameNameGivesSameInstanceWhileHeld) {
 }
 
 TEST_F(StorageTest, UnreadableStoreFileReadsEmptyAndLogsOnce) {
-    for (const std::string& bytes : std::vector<std::string>{"not json at all", R"({"a":"b","c":)",
-                                                             R"({"a":1})", R"(["a"])", ""}) {
+    for (const std::string& bytes :
+         std::vector<std::string>{"not json at all", R"({"a":"b","c":)", R"(["a"])", ""}) {
         SCOPED_TRACE(bytes);
         rt::DebugLog::clear();
         writeRaw(storeFile("broken"), bytes);
@@ -103,17 +109,20 @@ TEST_F(StorageTest, UnreadableStoreFileReadsEmptyAndLogsOnce) {
     }
 }
 
-TEST_F(StorageTest, StaleTempFileFromInterruptedWriteIsIgnored) {
+TEST_F(StorageTest, StaleTempFileFromInterruptedWriteIsIgnoredAndTidiedByTheFolderHolder) {
     seed("save", "room", "old");
-    writeRaw(AtomicFile::tempPathFor(storeFile("save")), R"({"room":"half-writ)");
+    const fs::path stale = storeFile("save").string() + ".tmp.1234.0.abc";
+    writeRaw(stale, R"({"room":"half-writ)");
 
     auto store = KeyValueStore::open(paths(), "save");
     EXPECT_EQ(store->get("room"), "old");
     store->set("room", "new");
     ASSERT_TRUE(store->flush());
-    EXPECT_FALSE(fs::exists(AtomicFile::tempPathFor(storeFile("save"))));
+    EXPECT_TRUE(fs::exists(stale)) << "a shared folder's temporaries may be another writer's";
     store.reset();
-    EXPECT_EQ(KeyValueStore::open(paths(), "save")->get("room"), "new");
+    store = KeyValueStore::open(StoragePaths(dataDir, StoragePaths::Access::Exclusive), "save");
+    EXPECT_EQ(store->get("room"), "new");
+    EXPECT_EQ(tempsOf(storeFile("save")), 0);
 }
 
 TEST_F(StorageTest, FailedWriteAtAnyStepKeepsOldContent) {
@@ -127,7 +136,7 @@ TEST_F(StorageTest, FailedWriteAtAnyStepKeepsOldContent) {
         store->set("room", "new");
         EXPECT_FALSE(store->flush());
         EXPECT_EQ(readRaw(storeFile("save")), before);
-        EXPECT_FALSE(fs::exists(AtomicFile::tempPathFor(storeFile("save"))));
+        EXPECT_EQ(tempsOf(storeFile("save")), 0);
 
         // The change is still pending, so a later flush can succeed.
         AtomicFile::setFaultHook(nullptr);
