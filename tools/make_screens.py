@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes assets/symbols/screens.json: the root scene and the clips of its screens.
 
+    make_screens.py [--out DIR]
+
 The scene is data; this script only keeps the families (room cards, transitions,
 label buttons) in tables instead of hand-copied JSON.
 """
+import argparse
 import json
 import os
-import sys
 
 W, H = 1280, 768
 OUTLINE = "#5B4636"
@@ -201,12 +203,23 @@ def symbols():
     return s
 
 
-def main():
+# Each file of assets/symbols and what builds it; the library loads every file there.
+FILES = {
+    "screens.json": symbols,
+}
+
+
+def main(argv=None):
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "symbols", "screens.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(symbols(), f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    ap = argparse.ArgumentParser(description="Writes the scene data (assets/symbols/*.json).")
+    ap.add_argument("--out", default=os.path.join(here, "..", "assets", "symbols"),
+                    help="output folder (default: assets/symbols)")
+    args = ap.parse_args(argv)
+    os.makedirs(args.out, exist_ok=True)
+    for name, build in FILES.items():
+        with open(os.path.join(args.out, name), "w", encoding="utf-8") as f:
+            json.dump(build(), f, ensure_ascii=False, indent=1)
+            f.write("\n")
 
 
 if __name__ == "__main__":

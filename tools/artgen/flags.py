@@ -281,8 +281,6 @@ def write_flag(label, draw):
             rect(.5, .5, W-1, H-1, 2.5, stroke=CO, sw=1, op=.35)]
     svg('flag_' + label, W, H, body, defs)
 
-for label, draw in FLAGS.items():
-    write_flag(label, draw)
 
 
 # ---------- language picker ----------
@@ -304,8 +302,6 @@ def picker(name, face, up):
             rect(-hw, -hh, 2*hw, 2*hh, hh, stroke=CO, sw=sw)]
     svg(name, 160, 40, body, defs, center=True)
 
-picker('picker_closed', '#FFFFFF', False)
-picker('picker_open', '#FFF4D6', True)
 
 def langbtn(name, top, bottom, op):
     defs = lg('face', top, bottom)
@@ -314,5 +310,18 @@ def langbtn(name, top, bottom, op):
             rect(.75, .75, 98.5, 26.5, 8, stroke=CO, sw=1.5, op=op)]
     svg(name, 100, 28, body, defs)
 
-langbtn('langbtn_normal', '#FFFFFF', '#F1F4F9', .5)
-langbtn('langbtn_over', light('#FFC145', .55), light('#FFC145', .2), .7)
+# The picker's closed and open looks, and its row button's normal and hover looks.
+PICKERS = [('picker_closed', '#FFFFFF', False), ('picker_open', '#FFF4D6', True)]
+LANG_BUTTONS = [('langbtn_normal', '#FFFFFF', '#F1F4F9', .5),
+                ('langbtn_over', light('#FFC145', .55), light('#FFC145', .2), .7)]
+
+
+def draw():
+    for label, flag in FLAGS.items():
+        write_flag(label, flag)
+    for spec in PICKERS: picker(*spec)
+    for spec in LANG_BUTTONS: langbtn(*spec)
+
+
+if __name__ == '__main__':
+    main(draw)

@@ -1,5 +1,12 @@
-import math, random, os
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets', 'art')
+"""Shared shape helpers and palette of the art generators, and their one way of writing.
+
+A generator module only defines drawings: its draw() calls svg() for each one. Nothing is
+written on import; main() (a module run on its own) or make_art.py collects the drawings
+and writes them.
+"""
+import argparse, math, random, os
+ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets', 'art')
+_drawings = None  # name -> SVG text while collect() runs
 WO = '#5B4636'; CO = '#3E4A6B'
 
 def f(v):
@@ -56,8 +63,32 @@ def svg(name, w, h, body, defs='', center=False):
     s = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="{vb}">'
          + (f'<defs>{defs}</defs>' if defs else '')
          + '<g fill="none" stroke-linejoin="round" stroke-linecap="round">' + ''.join(body if isinstance(body, list) else [body]) + '</g></svg>\n')
-    os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, name + '.svg'), 'w') as fh: fh.write(s)
+    if _drawings is None:
+        raise RuntimeError(f'svg({name!r}) outside collect(): call it from a draw() function')
+    if name in _drawings:
+        raise ValueError(f'two drawings named {name!r}')
+    _drawings[name] = s
+
+def collect(*draws):
+    """Runs the draw functions and returns their drawings by name."""
+    global _drawings
+    _drawings = {}
+    try:
+        for draw in draws: draw()
+        return _drawings
+    finally:
+        _drawings = None
+
+def write(drawings, out):
+    os.makedirs(out, exist_ok=True)
+    for name, text in drawings.items():
+        with open(os.path.join(out, name + '.svg'), 'w', encoding='utf-8') as fh: fh.write(text)
+
+def main(*draws, argv=None):
+    ap = argparse.ArgumentParser(description='Writes drawings as SVG files.')
+    ap.add_argument('--out', default=ART, help='output folder (default: assets/art)')
+    args = ap.parse_args(argv)
+    write(collect(*draws), args.out)
     return s
 
 # ---------- shared shapes ----------

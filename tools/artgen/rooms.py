@@ -143,7 +143,11 @@ def shell(n, sw=4):
     b.append(rect(-700, FY-22, 1400, 28, 4, fill=sk, stroke=o, sw=sw*.8))
     return defs, ''.join(b)
 
-if __name__ == '__main__':
+def draw():
     for n in range(1, 9):
         d, b = shell(n)
         svg(f'room_{n}', 1280, 768, b, d, center=True)
+
+
+if __name__ == '__main__':
+    main(draw)

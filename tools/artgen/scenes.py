@@ -177,4 +177,9 @@ def choice():
     b.append(plant(1242, 752, 40, WO, 3, pot='#4FC3F7'))
     svg('choice_bg', 1280, 768, b, defs)
 
-preloader(); title(); logo(); choice()
+def draw():
+    preloader(); title(); logo(); choice()
+
+
+if __name__ == '__main__':
+    main(draw)

@@ -51,14 +51,19 @@ def furnish(n, o):
         b.append(rect(-165, -200, 130, 18, 8, fill='#FFFFFF', stroke=o, sw=s*.8))
     return defs, ''.join(b)
 
-for n in range(1, 9):
-    o = THEMES[n]['o']
-    sd, sb = shell(n, S)
-    fd, fb = furnish(n, o)
-    k = 180/768
-    defs = sd + fd + clip('card', rect(-125, -90, 250, 180, 13))
-    body = [rect(-133, -98, 266, 196, 20, fill='#FFFFFF'),
-            g(g(sb + fb, tr=f'scale({k:.4f})'), extra='clip-path="url(#card)"'),
-            rect(-125, -90, 250, 180, 13, stroke=o, sw=1.5, op=.5),
-            rect(-133, -98, 266, 196, 20, stroke=o, sw=3)]
-    svg(f'room_thumb_{n}', 270, 200, body, defs, center=True)
+def draw():
+    for n in range(1, 9):
+        o = THEMES[n]['o']
+        sd, sb = shell(n, S)
+        fd, fb = furnish(n, o)
+        k = 180/768
+        defs = sd + fd + clip('card', rect(-125, -90, 250, 180, 13))
+        body = [rect(-133, -98, 266, 196, 20, fill='#FFFFFF'),
+                g(g(sb + fb, tr=f'scale({k:.4f})'), extra='clip-path="url(#card)"'),
+                rect(-125, -90, 250, 180, 13, stroke=o, sw=1.5, op=.5),
+                rect(-133, -98, 266, 196, 20, stroke=o, sw=3)]
+        svg(f'room_thumb_{n}', 270, 200, body, defs, center=True)
+
+
+if __name__ == '__main__':
+    main(draw)
