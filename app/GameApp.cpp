@@ -56,8 +56,8 @@ GameApp::GameApp(const Options& o, bool headless, game::Components components)
     if (!o.manufacturer.empty()) device.manufacturer = o.manufacturer;
     platform_.reset(new rt::Platform{loop_, *library_, *sound_, app_, *links_, *paths_, settings_,
                                      extensions_, device});
-    game::registerSceneClasses(*library_, components_);
-    stage_ = std::make_shared<rt::Stage>(kStageWidth, kStageHeight, *platform_);
+    game::registerSceneClasses(*library_, *platform_, components_);
+    stage_ = std::make_shared<rt::Stage>(kStageWidth, kStageHeight, loop_);
 }
 
 GameApp::~GameApp() {

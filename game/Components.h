@@ -9,6 +9,7 @@ namespace rt {
 class Stage;
 class TextField;
 class Clip;
+struct Platform;
 }  // namespace rt
 
 namespace loc {
@@ -54,7 +55,7 @@ struct AdUnitIds {
 // filled in by the subsystem that builds it; an empty entry means the game runs
 // without that component.
 struct Components {
-    std::function<std::shared_ptr<loc::TranslateClass>(rt::Stage&)> makeCatalogue;
+    std::function<std::shared_ptr<loc::TranslateClass>(rt::Platform&)> makeCatalogue;
     std::function<std::shared_ptr<AdManager>(rt::Stage&, const AdUnitIds&, double width,
                                              double height, bool flagA, bool testAds)>
         makeAdManager;

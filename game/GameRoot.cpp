@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "runtime/app/Platform.h"
-#include "runtime/display/InputEvents.h"
 #include "runtime/display/Stage.h"
+#include "runtime/events/InputEvents.h"
 #include "runtime/media/SoundSystem.h"
 
 namespace game {
 
-GameRoot::GameRoot(const Components& components) : components_(components) {
+GameRoot::GameRoot(const Components& components, rt::Platform& platform)
+    : components_(components), platform_(platform) {
     addFrameScript(1, [this] { frame1(); });
     addFrameScript(2, [this] { frame2(); });
     addFrameScript(3, [this] { frame3(); });
@@ -29,12 +30,6 @@ const GameRoot::SlotArrays& GameRoot::initialSlotArrays() {
                                        {3, 0, 0, 0},
                                        {3, 0, 0, 0}}};
     return arrays;
-}
-
-rt::Platform& GameRoot::platform() const {
-    rt::Stage* s = stage();
-    if (!s) throw std::runtime_error("the root scene is not on the stage");
-    return s->platform();
 }
 
 GameRoot* gameRootOf(const rt::DisplayObject& node) {

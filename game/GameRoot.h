@@ -29,7 +29,7 @@ using LocTextFn = std::function<void(rt::TextField& tf, const std::string& dicKe
 // game state in public fields (GameRootFields.def).
 class GameRoot : public rt::Clip {
   public:
-    explicit GameRoot(const Components& components);
+    GameRoot(const Components& components, rt::Platform& platform);
 
     using SlotArrays = std::array<std::vector<int>, 8>;
     static const SlotArrays& initialSlotArrays();
@@ -87,12 +87,16 @@ class GameRoot : public rt::Clip {
     void frame6();
     void frame7();
     void buildGlow();
-    rt::Platform& platform() const;
+    // The services of the app that runs the scene.
+    rt::Platform& platform() const {
+        return platform_;
+    }
 
     static constexpr const char* kMusic = "bg_sound";
     static constexpr int kMusicLoops = 9999;
 
     const Components& components_;
+    rt::Platform& platform_;
     std::mt19937 random_;
     bool seeded_ = false;
 };

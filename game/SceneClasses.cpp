@@ -6,8 +6,8 @@
 #include "game/GameRoot.h"
 #include "localization/McComboBox.h"
 #include "localization/TranslateClass.h"
-#include "runtime/display/InputEvents.h"
 #include "runtime/display/TextField.h"
+#include "runtime/events/InputEvents.h"
 #include "runtime/library/Library.h"
 
 namespace game {
@@ -151,9 +151,11 @@ void registerShowScreen(rt::Library& lib) {
 
 }  // namespace
 
-void registerSceneClasses(rt::Library& library, const Components& components) {
-    library.registerClass("GameRoot",
-                          [&components] { return std::make_shared<GameRoot>(components); });
+void registerSceneClasses(rt::Library& library, rt::Platform& platform,
+                          const Components& components) {
+    library.registerClass("GameRoot", [&components, &platform] {
+        return std::make_shared<GameRoot>(components, platform);
+    });
     registerTransitions(library);
     registerLabelButtons(library);
     registerRoomChoice(library);

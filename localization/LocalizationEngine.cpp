@@ -7,8 +7,8 @@
 #include "localization/DocumentFiles.h"
 #include "localization/LanguageTags.h"
 #include "runtime/display/Clip.h"
-#include "runtime/display/InputEvents.h"
 #include "runtime/display/TextField.h"
+#include "runtime/events/InputEvents.h"
 #include "runtime/storage/KeyValueStore.h"
 #include "runtime/util/DebugLog.h"
 

@@ -4,10 +4,10 @@
 
 #include "localization/CaseConversion.h"
 #include "localization/LocalizationEngine.h"
-#include "runtime/display/InputEvents.h"
+#include "runtime/display/Symbol.h"
 #include "runtime/display/TextField.h"
+#include "runtime/events/InputEvents.h"
 #include "runtime/library/Library.h"
-#include "runtime/library/Symbol.h"
 #include "runtime/util/DebugLog.h"
 
 namespace loc {
@@ -44,7 +44,7 @@ std::shared_ptr<McComboBox> McComboBox::create(rt::Library& library, Localizatio
     auto box = std::make_shared<McComboBox>(loc, std::move(change), flagColumnNum, alignment);
     box->library_ = &library;
     box->setName("mcComboBox");
-    box->bindSymbol(library.symbol("LocComboBoxMc"), &library, "LocComboBoxMc");
+    library.bind(*box, "LocComboBoxMc");
     box->init();
     box->stop();
     box->addChild(box->_selectPopUp);  // topmost

@@ -1,5 +1,5 @@
 #include "game/GameRoot.h"
-#include "runtime/display/InputEvents.h"
+#include "runtime/events/InputEvents.h"
 
 namespace game {
 namespace {

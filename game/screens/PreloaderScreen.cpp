@@ -23,7 +23,7 @@ void GameRoot::frame1() {
     }
 
     if (!LOC && components_.makeCatalogue) {
-        LOC = components_.makeCatalogue(st);
+        LOC = components_.makeCatalogue(p);
         if (LOC) {
             auto cat = LOC;
             locTx = [cat](rt::TextField& tf, const std::string& key, int maxLine, bool setY,

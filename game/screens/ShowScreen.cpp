@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "game/GameRoot.h"
-#include "runtime/display/InputEvents.h"
+#include "runtime/events/InputEvents.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/GameRoot.h"
 #include "runtime/app/Platform.h"
-#include "runtime/display/InputEvents.h"
 #include "runtime/display/Stage.h"
+#include "runtime/events/InputEvents.h"
 #include "runtime/media/SoundSystem.h"
 #include "runtime/time/TweenManager.h"
 

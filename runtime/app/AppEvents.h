@@ -1,6 +1,6 @@
 #pragma once
-#include "runtime/display/InputEvents.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/InputEvents.h"
 
 namespace rt {
 

@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "runtime/library/Library.h"
-#include "runtime/library/Symbol.h"
+#include "runtime/display/Symbol.h"
 #include "runtime/util/Guard.h"
 
 namespace rt {
@@ -11,17 +10,11 @@ namespace rt {
 Clip::Clip() = default;
 Clip::~Clip() = default;
 
-void Clip::bindSymbol(const Symbol* symbol, Library* library, std::string className) {
+void Clip::bindSymbol(const Symbol* symbol, std::string className, ChildFactory makeChild) {
     symbol_ = symbol;
-    library_ = library;
     className_ = std::move(className);
+    makeChild_ = std::move(makeChild);
     instances_.assign(symbol_ ? symbol_->placements.size() : 0, nullptr);
-    if (const auto* scripts = library_ ? library_->frameScripts(className_) : nullptr) {
-        for (const auto& [frame, fn] : *scripts) {
-            auto script = fn;
-            addFrameScript(frame, [this, script] { script(*this); });
-        }
-    }
 }
 
 void Clip::init() {
@@ -117,7 +110,8 @@ void Clip::syncTimeline(int previous, int frame) {
             inst.reset();
         }
         if (now && !inst) {
-            inst = library_->makeChild(p);
+            if (!makeChild_) throw std::runtime_error(describe() + " cannot build its children");
+            inst = makeChild_(p);
             applyTransform(i, *inst, frame);
             placeInstance(i, inst);
             if (auto c = std::dynamic_pointer_cast<Clip>(inst)) born.push_back(c);

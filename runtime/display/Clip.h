@@ -11,17 +11,20 @@
 namespace rt {
 
 struct Symbol;
-class Library;
+struct Placement;
 
 // A container with a timeline: numbered (some labelled) frames, a script per frame
 // that runs on every entry into it, and children that the editor placed per frame.
 class Clip : public Container {
   public:
+    // Builds the node a placement describes; whoever owns the symbols provides it.
+    using ChildFactory = std::function<DisplayPtr(const Placement&)>;
+
     Clip();
     ~Clip() override;
 
     // Attaches editor content; enters frame 1 on init().
-    void bindSymbol(const Symbol* symbol, Library* library, std::string className);
+    void bindSymbol(const Symbol* symbol, std::string className, ChildFactory makeChild);
     const std::string& className() const { return className_; }
     const Symbol* symbol() const { return symbol_; }
     // Builds frame 1 (children first, then its script). Called once the clip is placed.
@@ -71,7 +74,7 @@ class Clip : public Container {
     void applyTransform(std::size_t index, DisplayObject& node, int frame);
 
     const Symbol* symbol_ = nullptr;
-    Library* library_ = nullptr;
+    ChildFactory makeChild_;
     std::string className_;
     int currentFrame_ = 1;
     bool playing_ = true;

@@ -1,12 +1,9 @@
 #include "runtime/display/Graphic.h"
 
-#include "runtime/render/Drawing.h"
-
 namespace rt {
 
-Graphic::Graphic(std::shared_ptr<const Drawing> drawing)
-    : DisplayObject(NodeKind::Graphic), drawing_(std::move(drawing)) {
-    rect_ = drawing_->bounds();
+Graphic::Graphic(std::shared_ptr<const Drawing> drawing, Rect bounds)
+    : DisplayObject(NodeKind::Graphic), drawing_(std::move(drawing)), rect_(bounds) {
     setMouseEnabled(false);
 }
 

@@ -12,7 +12,8 @@ class Drawing;
 // (hit areas, markers). Pointer hits on it go to the nearest interactive ancestor.
 class Graphic : public DisplayObject {
   public:
-    explicit Graphic(std::shared_ptr<const Drawing> drawing);
+    // The bounds come from whoever read the drawing (its viewBox).
+    Graphic(std::shared_ptr<const Drawing> drawing, Rect bounds);
     Graphic(Rect rect, std::uint32_t rgb, double fillAlpha);
 
     const std::shared_ptr<const Drawing>& drawing() const { return drawing_; }

@@ -1,8 +1,8 @@
 #include "runtime/display/Stage.h"
 
-#include "runtime/app/Platform.h"
 #include "runtime/display/Clip.h"
-#include "runtime/display/InputEvents.h"
+#include "runtime/events/InputEvents.h"
+#include "runtime/time/Loop.h"
 #include "runtime/util/DebugLog.h"
 #include "runtime/util/Guard.h"
 
@@ -38,16 +38,16 @@ Hit hitNode(DisplayObject& node, Point inParent) {
 
 }  // namespace
 
-Stage::Stage(double width, double height, Platform& platform)
-    : width_(width), height_(height), platform_(platform) {}
+Stage::Stage(double width, double height, Loop& loop)
+    : width_(width), height_(height), loop_(loop) {}
 Stage::~Stage() = default;
 
 int Stage::frameRate() const {
-    return platform_.loop.frameRate();
+    return loop_.frameRate();
 }
 
 void Stage::tick(double nowMs) {
-    guarded("loop", [&] { platform_.loop.runDue(nowMs); });
+    guarded("loop", [&] { loop_.runDue(nowMs); });
     advanceTimelines();
     broadcastEnterFrame();
 }

@@ -6,7 +6,7 @@
 
 namespace rt {
 
-struct Platform;
+class Loop;
 
 enum class ScaleMode { ExactFit, ShowAll, NoScale };
 enum class StageAlign { TopLeft, Center };
@@ -16,13 +16,14 @@ enum class DisplayState { Normal, FullScreenInteractive };
 // input through hit testing. Coordinates are scene units (the stage size).
 class Stage : public Container {
   public:
-    Stage(double width, double height, Platform& platform);
+    // The loop's posted work, timers and tweens run at the start of every tick.
+    Stage(double width, double height, Loop& loop);
     ~Stage() override;
 
     double stageWidth() const { return width_; }
     double stageHeight() const { return height_; }
     int frameRate() const;
-    Platform& platform() const { return platform_; }
+    Loop& loop() const { return loop_; }
 
     ScaleMode scaleMode() const { return scaleMode_; }
     void setScaleMode(ScaleMode m) { scaleMode_ = m; }
@@ -58,7 +59,7 @@ class Stage : public Container {
     void broadcastEnterFrame();
 
     double width_, height_;
-    Platform& platform_;
+    Loop& loop_;
     ScaleMode scaleMode_ = ScaleMode::ExactFit;
     StageAlign align_ = StageAlign::TopLeft;
     DisplayState displayState_ = DisplayState::Normal;

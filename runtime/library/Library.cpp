@@ -76,8 +76,18 @@ ClipPtr Library::instantiate(const std::string& name) {
     } else {
         return nullptr;
     }
-    clip->bindSymbol(symbol(name), this, name);
+    bind(*clip, name);
     return clip;
+}
+
+void Library::bind(Clip& clip, const std::string& className) {
+    clip.bindSymbol(symbol(className), className,
+                    [this](const Placement& p) { return makeChild(p); });
+    if (const auto* scripts = frameScripts(className)) {
+        // The clip owns its scripts, so the reference it captures cannot dangle.
+        for (const auto& [frame, script] : *scripts)
+            clip.addFrameScript(frame, [&clip, script] { script(clip); });
+    }
 }
 
 ClipPtr Library::create(const std::string& name) {
@@ -93,9 +103,11 @@ DisplayPtr Library::makeChild(const Placement& p) {
             node = instantiate(p.ref);
             if (!node) throw std::runtime_error("unknown class '" + p.ref + "'");
             break;
-        case Placement::Kind::Art:
-            node = std::make_shared<Graphic>(drawing(p.ref));
+        case Placement::Kind::Art: {
+            auto art = drawing(p.ref);
+            node = std::make_shared<Graphic>(art, art->bounds());
             break;
+        }
         case Placement::Kind::Rect:
             node = std::make_shared<Graphic>(p.rect.rect, p.rect.color, p.rect.alpha);
             break;

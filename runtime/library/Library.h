@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/display/Clip.h"
-#include "runtime/library/Symbol.h"
+#include "runtime/display/Symbol.h"
 
 namespace rt {
 
@@ -37,6 +37,8 @@ class Library {
     bool hasClass(const std::string& name) const;
     // A new, not yet initialised instance of a class, or null when no such class exists.
     ClipPtr instantiate(const std::string& name);
+    // Gives a clip made elsewhere the symbol, children and frame scripts of a class.
+    void bind(Clip& clip, const std::string& className);
     // instantiate + init for code that creates clips at run time (its frame 1 runs now).
     ClipPtr create(const std::string& name);
     // The child a placement describes, before its own init.

@@ -2,7 +2,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "runtime/library/Symbol.h"
+#include "runtime/display/Symbol.h"
 
 namespace rt {
 

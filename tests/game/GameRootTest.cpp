@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/GameRoot.h"
-#include "runtime/display/InputEvents.h"
 #include "runtime/display/TextField.h"
+#include "runtime/events/InputEvents.h"
 #include "tests/game/GameHarness.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "RuntimeWorld.h"
-#include "runtime/display/InputEvents.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/events/InputEvents.h"
 
 using rt::Event;
 using rt::EventDispatcher;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/display/Clip.h"
-#include "runtime/display/InputEvents.h"
+#include "runtime/events/InputEvents.h"
 #include "runtime/library/Library.h"
 #include "runtime/util/DebugLog.h"
 #include "tests/runtime/RuntimeWorld.h"

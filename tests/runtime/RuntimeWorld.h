@@ -46,7 +46,7 @@ struct RuntimeWorld {
     rt::ExtensionRegistry extensions;
     rt::Platform platform{loop,     library,    sound,           app, links, paths,
                           settings, extensions, rt::DeviceInfo{}};
-    std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>(800, 600, platform);
+    std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>(800, 600, loop);
     long frame = 0;
 
     ~RuntimeWorld() {

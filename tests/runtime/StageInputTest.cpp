@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "RuntimeWorld.h"
-#include "runtime/display/InputEvents.h"
+#include "runtime/events/InputEvents.h"
 
 using rt::Container;
 using rt::Event;

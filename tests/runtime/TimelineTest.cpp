@@ -6,7 +6,7 @@
 
 #include "RuntimeWorld.h"
 #include "runtime/display/Clip.h"
-#include "runtime/library/Symbol.h"
+#include "runtime/display/Symbol.h"
 
 using rt::Clip;
 using rt::Placement;

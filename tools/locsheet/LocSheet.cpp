@@ -26,7 +26,7 @@ struct World {
           sound(loop.clock(), [](const std::string&) { return std::filesystem::path(); }),
           paths(data),
           platform{loop, library, sound, app, links, paths, settings, extensions, {}},
-          stage(std::make_shared<rt::Stage>(kSheetW, kSheetH, platform)) {}
+          stage(std::make_shared<rt::Stage>(kSheetW, kSheetH, loop)) {}
     rt::Loop loop;
     rt::Library library;
     rt::RecordingSound sound;

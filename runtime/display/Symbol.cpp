@@ -1,4 +1,4 @@
-#include "runtime/library/Symbol.h"
+#include "runtime/display/Symbol.h"
 
 #include <cmath>
 

@@ -1,0 +1,2 @@
+#include "localization/Ok.h"
+#include "runtime/backend/sdl/SdlSound.h"
