@@ -42,7 +42,7 @@ class RendererTest : public ::testing::Test {
         EXPECT_NEAR(got.b, want.b, tolerance) << "blue at " << x << "," << y;
     }
     std::shared_ptr<rt::Graphic> square() {
-        auto g = std::make_shared<rt::Graphic>(drawing);
+        auto g = std::make_shared<rt::Graphic>(drawing, drawing->bounds());
         world.stage->addChild(g);
         return g;
     }
@@ -100,7 +100,7 @@ TEST_F(RendererTest, ScaledDrawingFillsItsScaledBoxStillAndWhileAnimating) {
 TEST_F(RendererTest, GlowSurroundsTheDrawingInTheFilterColour) {
     auto holder = std::make_shared<rt::Container>();
     holder->setPosition(24, 24);
-    auto g = std::make_shared<rt::Graphic>(drawing);
+    auto g = std::make_shared<rt::Graphic>(drawing, drawing->bounds());
     g->setScaleX(0.5);
     g->setScaleY(0.5);
     holder->addChild(g);
