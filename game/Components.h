@@ -48,7 +48,19 @@ class LeaveDialog {
 };
 
 struct AdUnitIds {
-    std::string androidBanner, androidInterstitial, iosBanner, iosInterstitial;
+    std::string androidBanner{}, androidInterstitial{}, iosBanner{}, iosInterstitial{};
+};
+
+// How the ad manager is made; written with designated initialisers. The root scene passes
+// the ad units and the stage's size and leaves the rest as they are.
+struct AdManagerConfig {
+    AdUnitIds units{};
+    double width = 700, height = 500;  // the manager reads the stage's size itself
+    bool flag = false;                 // not used
+    bool testAds = false;
+    bool preloadInterstitials = true;
+    std::string appId{};  // for the SDK's platform set-up
+    std::string androidRewarded{}, iosRewarded{};
 };
 
 // The long-lived components that the root scene creates on its first frame. Each is
@@ -56,9 +68,7 @@ struct AdUnitIds {
 // without that component.
 struct Components {
     std::function<std::shared_ptr<loc::TranslateClass>(rt::Platform&)> makeCatalogue;
-    std::function<std::shared_ptr<AdManager>(rt::Stage&, const AdUnitIds&, double width,
-                                             double height, bool flagA, bool testAds)>
-        makeAdManager;
+    std::function<std::shared_ptr<AdManager>(rt::Stage&, const AdManagerConfig&)> makeAdManager;
     // Initialises the cross-promotion client with the game key.
     std::function<void(GameRoot&, const std::string& gameKey)> initPromotion;
     // Subscribes the root scene to the client's three events.

@@ -34,12 +34,13 @@ void GameRoot::frame1() {
     }
     if (!adMob) {
         if (components_.makeAdManager) {
-            const AdUnitIds ids{p.settings.get("admob.android.banner"),
-                                p.settings.get("admob.android.interstitial"),
-                                p.settings.get("admob.ios.banner"),
-                                p.settings.get("admob.ios.interstitial")};
-            adMob =
-                components_.makeAdManager(st, ids, st.stageWidth(), st.stageHeight(), false, false);
+            adMob = components_.makeAdManager(
+                st, {.units = {.androidBanner = p.settings.get("admob.android.banner"),
+                               .androidInterstitial = p.settings.get("admob.android.interstitial"),
+                               .iosBanner = p.settings.get("admob.ios.banner"),
+                               .iosInterstitial = p.settings.get("admob.ios.interstitial")},
+                     .width = st.stageWidth(),
+                     .height = st.stageHeight()});
         }
     } else if (adMob->isSupported()) {
         adMob->destroyAd();

@@ -57,17 +57,16 @@ void GameRoot::initC() {
 
     auto panel = need("bt_mc");
     panel->setY(-200);
-    platform().loop.tweens().start({panel,
-                                    1,
-                                    [w = std::weak_ptr(panel)](double v) {
-                                        if (auto p = w.lock()) p->setY(v);
-                                    },
-                                    -200,
-                                    328,
-                                    1000,
-                                    0,
-                                    rt::Ease::ExpoOut,
-                                    {}});
+    platform().loop.tweens().start({.target = panel,
+                                    .property = rt::TweenProperty::Y,
+                                    .apply =
+                                        [w = std::weak_ptr(panel)](double v) {
+                                            if (auto p = w.lock()) p->setY(v);
+                                        },
+                                    .from = -200,
+                                    .to = 328,
+                                    .durationMs = 1000,
+                                    .ease = rt::Ease::ExpoOut});
 
     need("play_btn")
         ->addEventListener(rt::events::MOUSE_DOWN, rt::listener(this, &GameRoot::playGame));

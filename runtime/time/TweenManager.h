@@ -11,16 +11,24 @@ namespace rt {
 class Clock;
 using TweenId = std::uint64_t;
 
+// What a tween drives on its target: a new tween on the same target and property replaces
+// the running one; Independent tweens never replace each other.
+struct TweenProperty {
+    enum : int { Independent = 0, X, Y, ScaleX, ScaleY, Scale, Alpha, Rotation };
+};
+
+// Meant to be written with designated initialisers, naming what each value is; every member
+// has an initialiser so that any may be left out.
 struct TweenParams {
-    std::weak_ptr<void> target;  // the tween ends quietly once the target is gone
-    int property = 0;            // a new tween on the same target and property replaces the old
-    std::function<void(double)> apply;
+    std::weak_ptr<void> target{};  // the tween ends quietly once the target is gone
+    int property = TweenProperty::Independent;
+    std::function<void(double)> apply{};
     double from = 0;
     double to = 0;
     double durationMs = 0;
     double delayMs = 0;
     Ease ease = Ease::Linear;
-    std::function<void()> onComplete;
+    std::function<void()> onComplete{};
 };
 
 // Owns every running tween; driven by the loop's clock.

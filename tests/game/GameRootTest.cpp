@@ -32,9 +32,7 @@ class FakeRating : public game::RatingPromptApi {
 game::Components withAds(std::shared_ptr<FakeAds> ads,
                          std::shared_ptr<FakeRating> rating = nullptr) {
     game::Components c = game::defaultComponents();
-    c.makeAdManager = [ads](rt::Stage&, const game::AdUnitIds&, double, double, bool, bool) {
-        return ads;
-    };
+    c.makeAdManager = [ads](rt::Stage&, const game::AdManagerConfig&) { return ads; };
     if (rating)
         c.makeRatingPrompt = [rating](game::GameRoot&, const std::string&) { return rating; };
     return c;
@@ -188,10 +186,9 @@ TEST(StartUp, ComponentsAreMadeOnceAndTheRatingPromptOnlyWithAds) {
     int made = 0;
     auto c = withAds(ads, rating);
     auto inner = c.makeAdManager;
-    c.makeAdManager = [&made, inner](rt::Stage& s, const game::AdUnitIds& i, double w, double h,
-                                     bool a, bool b) {
+    c.makeAdManager = [&made, inner](rt::Stage& s, const game::AdManagerConfig& config) {
         ++made;
-        return inner(s, i, w, h, a, b);
+        return inner(s, config);
     };
     GameHarness g(c);
     g.root().gotoAndStop(2);

@@ -108,8 +108,11 @@ TEST(Robustness, AThrowingCallbackLosesNothingElseOfItsTick) {
     w.loop.timers().setInterval(10, [&] { ++timers; });
     auto target = std::make_shared<int>(0);
     double value = 0;
-    w.loop.tweens().start(
-        {target, 1, [&](double v) { value = v; }, 0, 100, 100, 0, rt::Ease::Linear, {}});
+    w.loop.tweens().start({.target = target,
+                           .apply = [&](double v) { value = v; },
+                           .from = 0,
+                           .to = 100,
+                           .durationMs = 100});
     rt::DebugLog::clear();
     w.tick(4);
     EXPECT_EQ(posted, 1);

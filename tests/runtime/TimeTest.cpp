@@ -135,7 +135,7 @@ class TweenTest : public TimeTest {
                            rt::Ease ease = rt::Ease::Linear) {
         rt::TweenParams s;
         s.target = target;
-        s.property = 1;
+        s.property = rt::TweenProperty::X;
         s.apply = [this, w = std::weak_ptr<Target>(target)](double v) {
             ++applies;
             if (auto t = w.lock()) t->value = v;
@@ -205,7 +205,7 @@ TEST_F(TweenTest, NewTweenOnSameTargetAndPropertyReplacesTheOld) {
     const rt::TweenId first = loop.tweens().start(params(0, 100, 1000));
     Target other;
     auto side = params(0, 10, 1000);
-    side.property = 2;
+    side.property = rt::TweenProperty::Y;
     side.apply = [&](double v) { other.value = v; };
     side.onComplete = nullptr;
     const rt::TweenId sideId = loop.tweens().start(std::move(side));
