@@ -10,6 +10,8 @@
 #include "runtime/backend/sdl/SdlSound.h"
 #include "runtime/display/Stage.h"
 #include "runtime/library/Library.h"
+#include "runtime/sdk/PhotoAlbum.h"
+#include "runtime/sdk/PrintService.h"
 #include "runtime/storage/DataFolderLock.h"
 #include "runtime/storage/StoragePaths.h"
 #include "runtime/util/DebugLog.h"
@@ -54,8 +56,13 @@ GameApp::GameApp(const Options& o, bool headless, game::Components components)
     rt::DeviceInfo device;
     if (!o.lang.empty()) device.languageCode = o.lang;
     if (!o.manufacturer.empty()) device.manufacturer = o.manufacturer;
+    // A headless run never reaches the system's printers.
+    printing_ = std::make_unique<rt::DesktopPrintService>(
+        [this] { return settings_.get("print.pdfFile"); }, !headless);
+    photoAlbum_ = std::make_unique<rt::FolderPhotoAlbum>(
+        o.dataDirIsDefault ? rt::userPicturesDir() : o.dataDir / "pictures");
     platform_.reset(new rt::Platform{loop_, *library_, *sound_, app_, *links_, *paths_, settings_,
-                                     extensions_, device});
+                                     extensions_, device, printing_.get(), photoAlbum_.get()});
     game::registerSceneClasses(*library_, *platform_, components_);
     stage_ = std::make_shared<rt::Stage>(kStageWidth, kStageHeight, loop_);
 }

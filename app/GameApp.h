@@ -9,6 +9,8 @@ namespace rt {
 class DataFolderLock;
 class Stage;
 class RecordingSound;
+class PrintService;
+class PhotoAlbum;
 }  // namespace rt
 namespace game {
 class GameRoot;
@@ -46,6 +48,8 @@ class GameApp {
     std::unique_ptr<rt::StoragePaths> paths_;
     rt::Settings settings_;
     rt::ExtensionRegistry extensions_;
+    std::unique_ptr<rt::PrintService> printing_;
+    std::unique_ptr<rt::PhotoAlbum> photoAlbum_;
     std::unique_ptr<rt::Platform> platform_;
     game::Components components_;
     std::shared_ptr<rt::Stage> stage_;

@@ -53,7 +53,10 @@ Options parseOptions(int argc, char** argv) {
     }
     if (o.headless && o.script.empty())
         throw std::invalid_argument("--headless needs --script FILE");
-    if (o.dataDir.empty()) o.dataDir = defaultDataDir();
+    if (o.dataDir.empty()) {
+        o.dataDir = defaultDataDir();
+        o.dataDirIsDefault = true;
+    }
     if (o.assetsDir.empty()) o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
     return o;
 }

@@ -9,6 +9,8 @@ struct Options {
     bool headless = false;
     std::filesystem::path script;
     std::filesystem::path dataDir;
+    // No --data-dir: the data lives in the user's folders, pictures in the user's album.
+    bool dataDirIsDefault = false;
     std::filesystem::path assetsDir;
     std::filesystem::path settingsFile;
     std::string lang;

@@ -196,6 +196,11 @@ std::string ScenarioRunner::property(const std::string& path, const std::string&
              return clip && clip->currentLabel() ? *clip->currentLabel() : std::string("null");
          }},
         {"text", [&] { return tf ? tf->text() : std::string("null"); }},
+        {"bounds",
+         [&] {
+             const rt::Rect b = n->stageBounds();
+             return number(b.x) + " " + number(b.y) + " " + number(b.w) + " " + number(b.h);
+         }},
     };
     auto it = props.find(prop);
     if (it == props.end()) throw std::runtime_error("unknown property " + prop);

@@ -7,7 +7,7 @@ pkgs=(
   libcairo2-dev libpango1.0-dev librsvg2-dev fontconfig
   fonts-noto-core fonts-noto-cjk
   libicu-dev libcurl4-openssl-dev nlohmann-json3-dev
-  libpng-dev libjpeg-dev libgif-dev libxml2-dev
+  libpng-dev libjpeg-dev libgif-dev libxml2-dev libcups2-dev
   libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3

@@ -11,6 +11,8 @@ namespace rt {
 class Library;
 class SoundSystem;
 class StoragePaths;
+class PrintService;
+class PhotoAlbum;
 
 // Everything the platform offers the game, reached from the stage.
 struct Platform {
@@ -23,6 +25,8 @@ struct Platform {
     Settings& settings;
     ExtensionRegistry& extensions;
     DeviceInfo device;
+    PrintService* printing = nullptr;  // null: no printing service
+    PhotoAlbum* photoAlbum = nullptr;
 };
 
 }  // namespace rt

@@ -162,6 +162,19 @@ bool Renderer::render(const Stage& stage) {
     return true;
 }
 
+void Renderer::renderNode(const DisplayObject& node, const Matrix& toPixels) {
+    ++frame_;
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    if (const auto* c = dynamic_cast<const Container*>(&node))
+        for (const auto& k : c->children()) paintNode(cr, *k, toPixels, 1.0, true);
+    cairo_destroy(cr);
+    lastRevision_ = 0;  // the surface no longer shows the stage
+    evict();
+}
+
 void Renderer::paintNode(cairo_t* cr, const DisplayObject& node, const Matrix& parent, double alpha,
                          bool filters) {
     if (!node.visible()) return;

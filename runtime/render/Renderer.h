@@ -38,6 +38,9 @@ class Renderer {
 
     // Paints the stage if anything changed since the last call; true when it painted.
     bool render(const Stage& stage);
+    // Paints one subtree's children (not the node's own transform) under `toPixels` onto a
+    // cleared surface: pictures of part of the scene, whatever the screen shows.
+    void renderNode(const DisplayObject& node, const Matrix& toPixels);
     void forceRepaint() { lastRevision_ = 0; }
     cairo_surface_t* surface() const { return surface_; }
     const std::uint8_t* pixels() const;
