@@ -5,9 +5,8 @@
 #include "game/GameRoot.h"
 #include "game/SceneClasses.h"
 #include "localization/LocORBIVANTA.h"
-#include "runtime/backend/headless/RecordingSound.h"
-#include "runtime/backend/sdl/SdlLinkOpener.h"
-#include "runtime/backend/sdl/SdlSound.h"
+#include "runtime/backend/headless/HeadlessBackend.h"
+#include "runtime/backend/sdl/SdlBackend.h"
 #include "runtime/display/Stage.h"
 #include "runtime/library/Library.h"
 #include "runtime/sdk/PhotoAlbum.h"
@@ -38,31 +37,35 @@ std::unique_ptr<rt::StoragePaths> GameApp::openDataFolder(const Options& o) {
     return paths;
 }
 
-GameApp::GameApp(const Options& o, bool headless, game::Components components)
+GameApp::GameApp(const Options& o, game::Components components)
     : loop_(kFrameRate), components_(std::move(components)) {
     paths_ = openDataFolder(o);
     library_ = std::make_unique<rt::Library>(o.assetsDir);
     library_->loadSymbols();
-    auto pathOf = [lib = library_.get()](const std::string& n) { return lib->soundPath(n); };
-    if (headless) {
-        sound_ = std::make_unique<rt::RecordingSound>(loop_.clock(), pathOf);
-        links_ = std::make_unique<rt::RecordingLinkOpener>();
+    const rt::BackendSetup setup{
+        loop_, [lib = library_.get()](const std::string& n) { return lib->soundPath(n); },
+        kStageWidth, kStageHeight};
+    if (o.headless) {
+        auto h = std::make_unique<rt::HeadlessBackend>(setup);
+        headless_ = h.get();
+        backend_ = std::move(h);
     } else {
-        sound_ = std::make_unique<rt::SdlSound>(pathOf);
-        links_ = std::make_unique<rt::SdlLinkOpener>();
+        backend_ = rt::makeSdlBackend(setup);
     }
     settings_ = rt::Settings::load(o.assetsDir / "settings.json", o.settingsFile);
-    if (headless && settings_.get("randomSeed").empty()) settings_.set("randomSeed", "12345");
+    if (o.headless && settings_.get("randomSeed").empty()) settings_.set("randomSeed", "12345");
     rt::DeviceInfo device;
-    if (!o.lang.empty()) device.languageCode = o.lang;
+    const std::string lang = o.lang.empty() ? backend_->preferredLanguage() : o.lang;
+    if (!lang.empty()) device.languageCode = lang;
     if (!o.manufacturer.empty()) device.manufacturer = o.manufacturer;
     // A headless run never reaches the system's printers.
     printing_ = std::make_unique<rt::DesktopPrintService>(
-        [this] { return settings_.get("print.pdfFile"); }, !headless);
+        [this] { return settings_.get("print.pdfFile"); }, !o.headless);
     photoAlbum_ = std::make_unique<rt::FolderPhotoAlbum>(
         o.dataDirIsDefault ? rt::userPicturesDir() : o.dataDir / "pictures");
-    platform_.reset(new rt::Platform{loop_, *library_, *sound_, app_, *links_, *paths_, settings_,
-                                     extensions_, device, printing_.get(), photoAlbum_.get()});
+    platform_.reset(new rt::Platform{loop_, *library_, backend_->sound(), app_, backend_->links(),
+                                     *paths_, settings_, extensions_, device, printing_.get(),
+                                     photoAlbum_.get()});
     game::registerSceneClasses(*library_, *platform_, components_);
     stage_ = std::make_shared<rt::Stage>(kStageWidth, kStageHeight, loop_);
 }
@@ -80,8 +83,26 @@ void GameApp::start() {
     root_->init();
 }
 
+bool GameApp::frame() {
+    const double now = backend_->nextFrame();
+    backend_->pumpInput(*stage_, app_);
+    stage_->tick(now);
+    backend_->present(*stage_);
+    return !app_.exitRequested();
+}
+
+int GameApp::run(double forMs) {
+    while (frame())
+        if (forMs > 0 && backend_->now() >= forMs) quit();
+    return 0;
+}
+
+void GameApp::quit() {
+    app_.exit();
+}
+
 rt::RecordingSound* GameApp::recordingSound() const {
-    return dynamic_cast<rt::RecordingSound*>(sound_.get());
+    return headless_ ? &headless_->recordingSound() : nullptr;
 }
 
 }  // namespace app

@@ -6,7 +6,9 @@
 #include "runtime/app/Platform.h"
 
 namespace rt {
+class Backend;
 class DataFolderLock;
+class HeadlessBackend;
 class Stage;
 class RecordingSound;
 class PrintService;
@@ -18,22 +20,32 @@ class GameRoot;
 
 namespace app {
 
-// The app shell: builds the platform for a backend, loads the library and puts the
-// root scene on the stage. Backends drive it frame by frame.
+// The app shell: builds the platform on the backend the options name (headless or a
+// window), loads the library and puts the root scene on the stage, then runs it one
+// frame at a time the same way on every backend.
 class GameApp {
   public:
-    GameApp(const Options& options, bool headless,
-            game::Components components = game::defaultComponents());
+    explicit GameApp(const Options& options,
+                     game::Components components = game::defaultComponents());
     ~GameApp();
 
     // Puts the root scene on the stage; its frame 1 runs now.
     void start();
+    // One frame: wait for it, input, the stage's tick, present. False once the app exits.
+    bool frame();
+    // Frames until the app exits, or until forMs of loop time when given. Exit code.
+    int run(double forMs = 0);
+    // Asks the app to exit at the end of the frame (the app notices hear it first).
+    void quit();
+
     rt::Stage& stage() { return *stage_; }
     rt::Loop& loop() { return loop_; }
     rt::AppEvents& appEvents() { return app_; }
     rt::Platform& platform() { return *platform_; }
     game::GameRoot* root() const { return root_.get(); }
-    // The recording sound of a headless run, else null.
+    rt::Backend& backend() { return *backend_; }
+    // The headless backend and its recording sound, else null.
+    rt::HeadlessBackend* headless() const { return headless_; }
     rt::RecordingSound* recordingSound() const;
 
   private:
@@ -42,9 +54,9 @@ class GameApp {
     std::unique_ptr<rt::DataFolderLock> folderLock_;
     rt::Loop loop_;
     std::unique_ptr<rt::Library> library_;
-    std::unique_ptr<rt::SoundSystem> sound_;
+    std::unique_ptr<rt::Backend> backend_;
+    rt::HeadlessBackend* headless_ = nullptr;
     rt::AppEvents app_;
-    std::unique_ptr<rt::LinkOpener> links_;
     std::unique_ptr<rt::StoragePaths> paths_;
     rt::Settings settings_;
     rt::ExtensionRegistry extensions_;

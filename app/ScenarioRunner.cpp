@@ -11,7 +11,7 @@
 
 #include "app/GameApp.h"
 #include "game/GameRoot.h"
-#include "runtime/backend/headless/HeadlessDriver.h"
+#include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/backend/headless/RecordingSound.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Stage.h"
@@ -54,10 +54,19 @@ rt::DisplayObject* findTopmost(rt::DisplayObject* node, const std::string& name)
     return node->name() == name && shownOnScreen(node) ? node : nullptr;
 }
 
+rt::HeadlessBackend& headlessOf(GameApp& app) {
+    if (!app.headless()) throw std::runtime_error("scenarios run on the headless backend");
+    return *app.headless();
+}
+
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(GameApp& app, rt::HeadlessDriver& driver, std::ostream& out)
-    : app_(app), driver_(driver), out_(out) {}
+ScenarioRunner::ScenarioRunner(GameApp& app, std::ostream& out)
+    : app_(app), headless_(headlessOf(app)), out_(out) {}
+
+void ScenarioRunner::frames(int n) {
+    for (int i = 0; i < n; ++i) app_.frame();
+}
 
 int ScenarioRunner::runFile(const std::filesystem::path& script) {
     std::ifstream in(script);
@@ -99,10 +108,12 @@ void ScenarioRunner::run(const std::string& line) {
             throw std::runtime_error(cmd + " needs " + std::to_string(n) + " argument(s)");
     };
     if (cmd == "tick") {
-        driver_.tick(args.size() > 1 ? std::stoi(args[1]) : 1);
+        frames(args.size() > 1 ? std::stoi(args[1]) : 1);
     } else if (cmd == "wait") {
         need(1);
-        driver_.waitMs(std::stod(args[1]));
+        // The frames that cover that much loop time.
+        frames(static_cast<int>(
+            std::ceil(std::stod(args[1]) * app_.loop().frameRate() / 1000.0 - 1e-9)));
     } else if (cmd == "down" || cmd == "up" || cmd == "click" || cmd == "move") {
         pointer(cmd, args);
     } else if (cmd == "key") {
@@ -120,7 +131,7 @@ void ScenarioRunner::run(const std::string& line) {
         app_.appEvents().activated();
     } else if (cmd == "screenshot") {
         need(1);
-        if (!driver_.screenshot(outPath(args[1])))
+        if (!headless_.screenshot(app_.stage(), outPath(args[1])))
             throw std::runtime_error("cannot write " + args[1]);
     } else if (cmd == "dump") {
         need(1);

@@ -6,7 +6,7 @@
 
 namespace rt {
 class DisplayObject;
-class HeadlessDriver;
+class HeadlessBackend;
 }  // namespace rt
 
 namespace app {
@@ -16,7 +16,8 @@ class GameApp;
 // Runs a QA scenario: one command a line, '#' starts a comment. See README.
 class ScenarioRunner {
   public:
-    ScenarioRunner(GameApp& app, rt::HeadlessDriver& driver, std::ostream& out);
+    // The app must run on the headless backend; throws otherwise.
+    ScenarioRunner(GameApp& app, std::ostream& out);
     // Returns the exit code: 0 when every command ran, 1 on the first failure.
     int runFile(const std::filesystem::path& script);
     // Runs one command line; throws std::runtime_error on failure.
@@ -25,6 +26,7 @@ class ScenarioRunner {
   private:
     rt::DisplayObject* resolve(const std::string& path) const;
     std::string property(const std::string& path, const std::string& prop) const;
+    void frames(int n);
     void pointer(const std::string& verb, const std::vector<std::string>& args);
     void dump(const std::filesystem::path& file) const;
     void expectField(const std::string& name, const std::string& expected) const;
@@ -32,7 +34,7 @@ class ScenarioRunner {
     std::filesystem::path outPath(const std::string& file) const;
 
     GameApp& app_;
-    rt::HeadlessDriver& driver_;
+    rt::HeadlessBackend& headless_;
     std::ostream& out_;
     std::filesystem::path scriptDir_;
 };

@@ -12,7 +12,7 @@
 #include "app/GameApp.h"
 #include "app/ScenarioRunner.h"
 #include "game/GameRoot.h"
-#include "runtime/backend/headless/HeadlessDriver.h"
+#include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Stage.h"
 
 namespace {
@@ -25,10 +25,9 @@ struct Game {
                     ("nestorine-bench-" + std::to_string(::getpid()));
         o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
         o.freshData = true;
-        app = std::make_unique<app::GameApp>(o, true);
+        app = std::make_unique<app::GameApp>(o);
         app->start();
-        driver = std::make_unique<rt::HeadlessDriver>(app->stage(), app->loop());
-        runner = std::make_unique<app::ScenarioRunner>(*app, *driver, out);
+        runner = std::make_unique<app::ScenarioRunner>(*app, out);
     }
     void run(const std::string& lines) {
         std::istringstream in(lines);
@@ -36,14 +35,13 @@ struct Game {
             if (!l.empty()) runner->run(l);
     }
     void frame() {
-        driver->tick();
-        driver->renderer().render(app->stage());
+        app->frame();
+        app->headless()->renderer().render(app->stage());
     }
     rt::Clip& clip(const std::string& name) { return *app->root()->need<rt::Clip>(name); }
 
     std::ostringstream out;
     std::unique_ptr<app::GameApp> app;
-    std::unique_ptr<rt::HeadlessDriver> driver;
     std::unique_ptr<app::ScenarioRunner> runner;
 };
 
@@ -76,7 +74,7 @@ void repaint(benchmark::State& state, const char* path) {
     g.run(path);
     g.frame();
     for (auto _ : state) {
-        g.driver->renderer().forceRepaint();
+        g.app->headless()->renderer().forceRepaint();
         g.frame();
     }
     reportMemory(state);
@@ -136,8 +134,8 @@ void titleSlideIn(benchmark::State& state) {
 void coldStart(benchmark::State& state) {
     for (auto _ : state) {
         Game g;
-        g.driver->renderer().render(g.app->stage());
-        benchmark::DoNotOptimize(g.driver->renderer().pixels());
+        g.app->headless()->renderer().render(g.app->stage());
+        benchmark::DoNotOptimize(g.app->headless()->renderer().pixels());
     }
     reportMemory(state);
 }

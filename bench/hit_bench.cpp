@@ -9,7 +9,7 @@
 
 #include "app/GameApp.h"
 #include "app/ScenarioRunner.h"
-#include "runtime/backend/headless/HeadlessDriver.h"
+#include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Stage.h"
 
 namespace {
@@ -22,17 +22,15 @@ struct Game {
                     ("nestorine-hitbench-" + std::to_string(::getpid()));
         o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
         o.freshData = true;
-        app = std::make_unique<app::GameApp>(o, true);
+        app = std::make_unique<app::GameApp>(o);
         app->start();
-        driver = std::make_unique<rt::HeadlessDriver>(app->stage(), app->loop());
-        runner = std::make_unique<app::ScenarioRunner>(*app, *driver, out);
+        runner = std::make_unique<app::ScenarioRunner>(*app, out);
         std::istringstream in(path);
         for (std::string l; std::getline(in, l);)
             if (!l.empty()) runner->run(l);
     }
     std::ostringstream out;
     std::unique_ptr<app::GameApp> app;
-    std::unique_ptr<rt::HeadlessDriver> driver;
     std::unique_ptr<app::ScenarioRunner> runner;
 };
 

@@ -7,7 +7,7 @@
 #include "app/GameApp.h"
 #include "app/ScenarioRunner.h"
 #include "game/GameRoot.h"
-#include "runtime/backend/headless/HeadlessDriver.h"
+#include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/backend/headless/RecordingSound.h"
 #include "runtime/display/Stage.h"
 
@@ -22,10 +22,9 @@ class GameHarness {
                     ("nestorine-test-" + name + std::to_string(::getpid()));
         o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
         o.freshData = true;
-        app_ = std::make_unique<app::GameApp>(o, true, std::move(components));
+        app_ = std::make_unique<app::GameApp>(o, std::move(components));
         app_->start();
-        driver_ = std::make_unique<rt::HeadlessDriver>(app_->stage(), app_->loop());
-        runner_ = std::make_unique<app::ScenarioRunner>(*app_, *driver_, out_);
+        runner_ = std::make_unique<app::ScenarioRunner>(*app_, out_);
     }
 
     // Runs scenario lines separated by newlines; throws on the first failing one.
@@ -60,6 +59,5 @@ class GameHarness {
   private:
     std::ostringstream out_;
     std::unique_ptr<app::GameApp> app_;
-    std::unique_ptr<rt::HeadlessDriver> driver_;
     std::unique_ptr<app::ScenarioRunner> runner_;
 };

@@ -1,29 +1,40 @@
-#include "runtime/backend/sdl/SdlWindow.h"
+#include "runtime/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
 #include "runtime/app/AppEvents.h"
-#include "runtime/app/Platform.h"
+#include "runtime/backend/sdl/SdlLinkOpener.h"
+#include "runtime/backend/sdl/SdlSound.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Renderer.h"
-#include "runtime/util/DebugLog.h"
+#include "runtime/time/Loop.h"
 
 namespace rt {
 namespace {
 
+// First member of the backend, so SDL shuts down after everything that uses it.
+struct SdlSession {
+    SdlSession() {
+        if (SDL_Init(0) != 0) throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
+    }
+    ~SdlSession() { SDL_Quit(); }
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+};
+
 class Window {
   public:
-    Window(Stage& stage, AppEvents& app, const WindowOptions& o)
-        : stage_(stage), app_(app), options_(o) {
+    Window(double stageWidth, double stageHeight, const std::string& title)
+        : stageW_(stageWidth), stageH_(stageHeight) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("video: ") + SDL_GetError());
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   static_cast<int>(stage.stageWidth()),
-                                   static_cast<int>(stage.stageHeight()),
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   static_cast<int>(stageW_), static_cast<int>(stageH_),
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw std::runtime_error(std::string("window: ") + SDL_GetError());
         sdl_ = SDL_CreateRenderer(window_, -1, 0);
@@ -40,25 +51,6 @@ class Window {
         SDL_DestroyWindow(window_);
     }
 
-    int run() {
-        const Uint64 start = SDL_GetTicks64();
-        const double frameMs = 1000.0 / stage_.frameRate();
-        double next = 0;
-        while (!app_.exitRequested()) {
-            pollEvents();
-            const double now = static_cast<double>(SDL_GetTicks64() - start);
-            if (now >= next) {
-                stage_.tick(now);
-                present();
-                next = (now - next > 4 * frameMs) ? now + frameMs : next + frameMs;
-                if (options_.runForMs > 0 && now >= options_.runForMs) app_.exit();
-            } else {
-                SDL_Delay(static_cast<Uint32>(std::max(1.0, next - now)));
-            }
-        }
-        return 0;
-    }
-
   private:
     void fitToWindow() {
         int w, h;
@@ -70,55 +62,50 @@ class Window {
         if (!renderer_) renderer_ = std::make_unique<Renderer>(w, h);
         renderer_->resize(w, h);
         // Exact fit: each axis scaled on its own to fill the window.
-        renderer_->setViewScale(w / stage_.stageWidth(), h / stage_.stageHeight());
+        renderer_->setViewScale(w / stageW_, h / stageH_);
     }
 
     Point toStage(int x, int y) const {
-        return {x * stage_.stageWidth() / std::max(winW_, 1),
-                y * stage_.stageHeight() / std::max(winH_, 1)};
+        return {x * stageW_ / std::max(winW_, 1), y * stageH_ / std::max(winH_, 1)};
     }
 
-    void setActive(bool on) {
-        if (on == active_) return;
-        active_ = on;
-        on ? app_.activated() : app_.deactivated();
-    }
-
-    void pollEvents() {
+  public:
+    void pollEvents(Stage& stage, AppEvents& app) {
+        stage_ = &stage;
+        app_ = &app;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT:
-                    app_.exit();
+                    app_->exit();
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT) {
                         Point p = toStage(e.button.x, e.button.y);
-                        stage_.pointerDown(p.x, p.y);
+                        stage_->pointerDown(p.x, p.y);
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT) {
                         Point p = toStage(e.button.x, e.button.y);
-                        stage_.pointerUp(p.x, p.y);
+                        stage_->pointerUp(p.x, p.y);
                     }
                     break;
                 case SDL_MOUSEMOTION: {
                     Point p = toStage(e.motion.x, e.motion.y);
-                    stage_.pointerMove(p.x, p.y);
+                    stage_->pointerMove(p.x, p.y);
                     break;
                 }
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
-                    const double x = e.tfinger.x * stage_.stageWidth(),
-                                 y = e.tfinger.y * stage_.stageHeight();
+                    const double x = e.tfinger.x * stageW_, y = e.tfinger.y * stageH_;
                     if (e.type == SDL_FINGERDOWN)
-                        stage_.pointerDown(x, y);
+                        stage_->pointerDown(x, y);
                     else if (e.type == SDL_FINGERUP)
-                        stage_.pointerUp(x, y);
+                        stage_->pointerUp(x, y);
                     else
-                        stage_.pointerMove(x, y);
+                        stage_->pointerMove(x, y);
                     break;
                 }
                 case SDL_KEYDOWN:
@@ -133,15 +120,22 @@ class Window {
         }
     }
 
+  private:
+    void setActive(bool on) {
+        if (on == active_) return;
+        active_ = on;
+        on ? app_->activated() : app_->deactivated();
+    }
+
     void onKey(SDL_Keycode k) {
         if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
-            app_.keyPressed(Key::Back);
+            app_->keyPressed(Key::Back);
         else if (k == SDLK_F1 || k == SDLK_MENU || k == SDLK_APPLICATION)
-            app_.keyPressed(Key::Menu);
+            app_->keyPressed(Key::Menu);
         else if (k == SDLK_AC_SEARCH)
-            app_.keyPressed(Key::Search);
+            app_->keyPressed(Key::Search);
         else
-            app_.keyPressed(Key::Other);
+            app_->keyPressed(Key::Other);
     }
 
     void onWindow(Uint8 ev) {
@@ -165,9 +159,10 @@ class Window {
         }
     }
 
-    void present() {
-        SDL_SetCursor(stage_.handCursor() ? hand_ : arrow_);
-        if (!renderer_->render(stage_) && !firstFrame_) return;
+  public:
+    void present(const Stage& stage) {
+        SDL_SetCursor(stage.handCursor() ? hand_ : arrow_);
+        if (!renderer_->render(stage) && !firstFrame_) return;
         firstFrame_ = false;
         // Lock the streaming texture and copy the frame once.
         void* dst;
@@ -184,9 +179,10 @@ class Window {
         SDL_RenderPresent(sdl_);
     }
 
-    Stage& stage_;
-    AppEvents& app_;
-    WindowOptions options_;
+  private:
+    double stageW_, stageH_;
+    Stage* stage_ = nullptr;  // those of the frame being pumped
+    AppEvents* app_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -198,16 +194,54 @@ class Window {
     bool firstFrame_ = true;
 };
 
+class SdlBackend : public Backend {
+  public:
+    SdlBackend(const BackendSetup& setup, const std::string& title)
+        : loop_(setup.loop),
+          sound_(setup.soundPath),
+          window_(setup.stageWidth, setup.stageHeight, title),
+          start_(SDL_GetTicks64()) {}
+
+    double nextFrame() override {
+        const double frameMs = loop_.frameMs();
+        for (;;) {
+            const double t = static_cast<double>(SDL_GetTicks64() - start_);
+            if (t >= next_) {
+                // Far behind (a stall): start afresh rather than run the missed frames.
+                next_ = (t - next_ > 4 * frameMs) ? t + frameMs : next_ + frameMs;
+                return now_ = t;
+            }
+            SDL_Delay(static_cast<Uint32>(std::max(1.0, next_ - t)));
+        }
+    }
+    double now() const override { return now_; }
+    void pumpInput(Stage& stage, AppEvents& app) override { window_.pollEvents(stage, app); }
+    void present(Stage& stage) override { window_.present(stage); }
+    SoundSystem& sound() override { return sound_; }
+    LinkOpener& links() override { return links_; }
+
+    std::string preferredLanguage() const override {
+        SDL_Locale* locales = SDL_GetPreferredLocales();
+        std::string lang;
+        if (locales && locales[0].language) lang = locales[0].language;
+        SDL_free(locales);
+        return lang;
+    }
+
+  private:
+    SdlSession session_;
+    Loop& loop_;
+    SdlSound sound_;
+    SdlLinkOpener links_;
+    Window window_;
+    Uint64 start_;
+    double next_ = 0, now_ = 0;
+};
+
 }  // namespace
 
-int runWindow(Stage& stage, AppEvents& app, const WindowOptions& options) {
-    try {
-        Window w(stage, app, options);
-        return w.run();
-    } catch (const std::exception& e) {
-        trace(std::string("window: ") + e.what());
-        return 2;
-    }
+std::unique_ptr<Backend> makeSdlBackend(const BackendSetup& setup, const std::string& title) {
+    return std::make_unique<SdlBackend>(setup, title);
 }
 
 }  // namespace rt
