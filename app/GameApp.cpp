@@ -78,7 +78,8 @@ GameApp::~GameApp() {
 void GameApp::start() {
     auto clip = library_->instantiate("GameRoot");
     root_ = std::dynamic_pointer_cast<game::GameRoot>(clip);
-    if (!root_) throw std::runtime_error("the library has no root scene");
+    if (!root_ || !library_->symbol("GameRoot"))
+        throw std::runtime_error("the scene data has no root scene (symbol GameRoot)");
     stage_->addChild(root_);
     root_->init();
 }

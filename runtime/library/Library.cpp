@@ -6,6 +6,7 @@
 
 #include "runtime/display/Graphic.h"
 #include "runtime/display/TextField.h"
+#include "runtime/library/SymbolGraph.h"
 #include "runtime/library/SymbolJson.h"
 #include "runtime/render/Drawing.h"
 
@@ -16,10 +17,14 @@ Library::~Library() = default;
 
 void Library::loadSymbols() {
     const auto dir = assetsDir_ / "symbols";
-    if (!std::filesystem::is_directory(dir)) return;
     std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
         if (e.path().extension() == ".json") files.push_back(e.path());
+    // Without it the app would show a black stage and carry on as if all were well.
+    if (files.empty())
+        throw std::runtime_error("no scene data in the assets folder " + assetsDir_.string() +
+                                 " (expected " + dir.string() + "/*.json)");
     std::sort(files.begin(), files.end());
     for (const auto& f : files) loadSymbolsFrom(f);
 }
@@ -33,10 +38,25 @@ void Library::loadSymbolsFrom(const std::filesystem::path& file) {
     } catch (const std::exception& e) {
         throw std::runtime_error(file.string() + ": " + e.what());
     }
+    if (!j.is_object()) throw std::runtime_error(file.string() + ": expected an object of symbols");
+    std::map<std::string, Symbol> incoming;
     for (auto& [name, body] : j.items()) {
         if (name.starts_with("//")) continue;  // comments
-        addSymbol(parseSymbol(name, body));
+        incoming[name] = parseSymbol(name, body);
     }
+    std::vector<std::string> names;
+    for (const auto& entry : incoming) names.push_back(entry.first);
+    // Checked with what earlier files gave, before any of this file's symbols is kept.
+    const SymbolLookup find = [&](const std::string& n) -> const Symbol* {
+        if (auto it = incoming.find(n); it != incoming.end()) return &it->second;
+        return symbol(n);
+    };
+    try {
+        checkSymbolNesting(names, find, kMaxNesting);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+    for (auto& entry : incoming) addSymbol(std::move(entry.second));
 }
 
 void Library::addSymbol(Symbol s) {

@@ -20,11 +20,15 @@ class Library {
     using Factory = std::function<ClipPtr()>;
     using FrameScript = std::function<void(Clip&)>;
 
+    // How deep symbols may nest inside one another.
+    static constexpr int kMaxNesting = 64;
+
     explicit Library(std::filesystem::path assetsDir);
     ~Library();
 
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
-    // Reads every symbols/*.json of the assets folder; throws on malformed content.
+    // Reads every symbols/*.json of the assets folder; throws on malformed content and on
+    // symbols that contain themselves or nest deeper than kMaxNesting.
     void loadSymbols();
     void loadSymbolsFrom(const std::filesystem::path& file);
     void addSymbol(Symbol s);
