@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/library/Symbol.h"
+#include "runtime/display/Symbol.h"
 
 namespace rt {
 
