@@ -4,11 +4,11 @@
 
 namespace loc {
 
-LocLanguage::LocLanguage(std::string strFile, std::string iconLabel, std::string short_,
-                         std::string long_)
-    : strFile(std::move(strFile)),
-      iconLabel(std::move(iconLabel)),
-      short_(std::move(short_)),
-      long_(std::move(long_)) {}
+LocLanguage::LocLanguage(std::string file, std::string icon, std::string shortName,
+                         std::string longName)
+    : strFile(std::move(file)),
+      iconLabel(std::move(icon)),
+      short_(std::move(shortName)),
+      long_(std::move(longName)) {}
 
 }  // namespace loc

@@ -277,9 +277,9 @@ FitResult TextFitter::fitAnew(const FitRequest& r, DecisionLog* log) {
             return out;
         }
         fmt.size = --out.size;
-        WrapResult w = wrap(r.text, fmt, W, r.dSclX, r.language, log);
-        out.lines = w.lines;
-        out.text = std::move(w.text);
+        WrapResult wrapped = wrap(r.text, fmt, W, r.dSclX, r.language, log);
+        out.lines = wrapped.lines;
+        out.text = std::move(wrapped.text);
         if (out.lines > r.maxLines) continue;
         const bool fits = sizeTest(out.text, fmt, r.language, [&](double w, double h) {
             return h + 5 <= H && w * r.dSclX + 5 <= W;

@@ -12,8 +12,8 @@ namespace rt {
 // A notice from native code: an event named "status" with a code and a level.
 class StatusEvent : public Event {
   public:
-    StatusEvent(std::string code, std::string level)
-        : Event("status"), code(std::move(code)), level(std::move(level)) {}
+    StatusEvent(std::string statusCode, std::string statusLevel)
+        : Event("status"), code(std::move(statusCode)), level(std::move(statusLevel)) {}
     std::string code, level;
 };
 

@@ -5,8 +5,8 @@ namespace rt {
 
 class MouseEvent : public Event {
   public:
-    MouseEvent(std::string type, double stageX, double stageY, bool bubbles = true)
-        : Event(std::move(type), bubbles), stageX(stageX), stageY(stageY) {}
+    MouseEvent(std::string type, double x, double y, bool bubbles = true)
+        : Event(std::move(type), bubbles), stageX(x), stageY(y) {}
     double stageX, stageY;
 };
 
@@ -14,7 +14,7 @@ enum class Key { Back, Menu, Search, Other };
 
 class KeyboardEvent : public Event {
   public:
-    KeyboardEvent(std::string type, Key key) : Event(std::move(type)), key(key) {}
+    KeyboardEvent(std::string type, Key pressed) : Event(std::move(type)), key(pressed) {}
     Key key;
 };
 

@@ -110,7 +110,7 @@ class EngineFixture : public ::testing::Test {
 template <class Base>
 class BothEngines : public EngineFixture {
   protected:
-    TinyEngine<Base> engine{context, docs};
+    TinyEngine<Base> tested{context, docs};
     static constexpr bool kGame = std::is_same_v<Base, loc::Localization>;
 };
 using EngineTypes = ::testing::Types<loc::Localization, loc::LocalizationOrb>;
@@ -122,7 +122,7 @@ class GameEngine : public EngineFixture {
 };
 
 TYPED_TEST(BothEngines, LaterLocTextOnAFieldKeepsTheFirstCallsKeyLinesCaseAndPlace) {
-    auto& engine = this->engine;
+    auto& engine = this->tested;
     engine.start();
     auto tf = field(300, 80, 20, 100);
     engine.locText(*tf, "IDS_CAP", 2, true, LocalizationEngine::CASE_UP);
@@ -150,7 +150,7 @@ TYPED_TEST(BothEngines, LaterLocTextOnAFieldKeepsTheFirstCallsKeyLinesCaseAndPla
 }
 
 TYPED_TEST(BothEngines, LocTextBeforeAnyLanguageLeavesTheFieldAloneAndUnregistered) {
-    auto& engine = this->engine;
+    auto& engine = this->tested;
     auto tf = field(300, 80, 20, 10);
     tf->setText("as placed");
     engine.locText(*tf, "IDS_TWO");
@@ -166,7 +166,7 @@ TYPED_TEST(BothEngines, LocTextBeforeAnyLanguageLeavesTheFieldAloneAndUnregister
 }
 
 TYPED_TEST(BothEngines, LineLimitsAreStoredWithinOneTo999) {
-    auto& engine = this->engine;
+    auto& engine = this->tested;
     engine.start();
     const std::pair<int, int> cases[] = {{0, 1},     {-3, 1},     {1, 1},
                                          {999, 999}, {1000, 999}, {123456, 999}};
@@ -184,7 +184,7 @@ TYPED_TEST(BothEngines, LineLimitsAreStoredWithinOneTo999) {
 }
 
 TYPED_TEST(BothEngines, MissingTextShowsTheKeyMarkerInTheCaseMode) {
-    auto& engine = this->engine;
+    auto& engine = this->tested;
     engine.start();
     struct Case {
         const char* key;
@@ -206,7 +206,7 @@ TYPED_TEST(BothEngines, MissingTextShowsTheKeyMarkerInTheCaseMode) {
 }
 
 TYPED_TEST(BothEngines, UpperFirstModesDifferBetweenTheEngines) {
-    auto& engine = this->engine;
+    auto& engine = this->tested;
     engine.start();
     struct Case {
         const char* key;

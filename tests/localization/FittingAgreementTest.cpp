@@ -101,7 +101,7 @@ TEST_P(FittingAgreement, EveryShownTextAtItsFieldAndOverASweepOfWidths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, FittingAgreement, ::testing::ValuesIn(kLanguages),
-                         [](const auto& info) { return std::string(info.param.doc); });
+                         [](const auto& p) { return std::string(p.param.doc); });
 
 TEST(Fitting, TableOfTrickyTexts) {
     struct Case {
