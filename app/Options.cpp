@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/NumberArgs.h"
+
 namespace app {
 namespace {
 std::filesystem::path defaultDataDir() {
@@ -45,7 +47,7 @@ Options parseOptions(int argc, char** argv) {
         else if (a == "--fresh-data")
             o.freshData = true;
         else if (a == "--run-for")
-            o.runForMs = std::stod(value(i));
+            o.runForMs = realArg(value(i), "--run-for", 0, 1e9);
         else if (a == "--help" || a == "-h")
             o.help = true;
         else

@@ -10,12 +10,14 @@
 #include <stdexcept>
 
 #include "app/GameApp.h"
+#include "app/NumberArgs.h"
 #include "game/GameRoot.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/backend/headless/RecordingSound.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/storage/AtomicFile.h"
 #include "runtime/util/DebugLog.h"
 
 namespace app {
@@ -59,6 +61,10 @@ rt::HeadlessBackend& headlessOf(GameApp& app) {
     return *app.headless();
 }
 
+// One day of frames at 30 per second; a longer run is a typing mistake.
+constexpr long long kMaxFrames = 30LL * 60 * 60 * 24;
+constexpr double kMaxCoordinate = 1e6;
+
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(GameApp& app, std::ostream& out)
@@ -69,12 +75,15 @@ void ScenarioRunner::frames(int n) {
 }
 
 int ScenarioRunner::runFile(const std::filesystem::path& script) {
-    std::ifstream in(script);
-    if (!in) {
-        std::cerr << "cannot read scenario " << script << "\n";
+    // A folder, a FIFO or an unreadable file is a failed run, never an empty one.
+    const rt::AtomicFile::ReadResult read = rt::AtomicFile::readRegular(script);
+    if (read.status != rt::AtomicFile::ReadStatus::Ok) {
+        std::cerr << "cannot read scenario " << script << ": "
+                  << (read.error.empty() ? "no such file" : read.error) << "\n";
         return 1;
     }
     scriptDir_ = script.parent_path();
+    std::istringstream in(read.bytes);
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
@@ -108,12 +117,12 @@ void ScenarioRunner::run(const std::string& line) {
             throw std::runtime_error(cmd + " needs " + std::to_string(n) + " argument(s)");
     };
     if (cmd == "tick") {
-        frames(args.size() > 1 ? std::stoi(args[1]) : 1);
+        frames(args.size() > 1 ? static_cast<int>(wholeArg(args[1], "tick", 0, kMaxFrames)) : 1);
     } else if (cmd == "wait") {
         need(1);
         // The frames that cover that much loop time.
-        frames(static_cast<int>(
-            std::ceil(std::stod(args[1]) * app_.loop().frameRate() / 1000.0 - 1e-9)));
+        const double ms = realArg(args[1], "wait", 0, kMaxFrames * 1000.0 / 30);
+        frames(static_cast<int>(std::ceil(ms * app_.loop().frameRate() / 1000.0 - 1e-9)));
     } else if (cmd == "down" || cmd == "up" || cmd == "click" || cmd == "move") {
         pointer(cmd, args);
     } else if (cmd == "key") {
@@ -221,7 +230,8 @@ std::string ScenarioRunner::property(const std::string& path, const std::string&
 void ScenarioRunner::pointer(const std::string& verb, const std::vector<std::string>& args) {
     rt::Point p;
     if (args.size() >= 3) {
-        p = {std::stod(args[1]), std::stod(args[2])};
+        p = {realArg(args[1], verb + " x", -kMaxCoordinate, kMaxCoordinate),
+             realArg(args[2], verb + " y", -kMaxCoordinate, kMaxCoordinate)};
     } else if (args.size() == 2 && verb != "move") {
         rt::DisplayObject* n = resolve(args[1]);
         const rt::Rect b = n->stageBounds();
@@ -285,7 +295,7 @@ void ScenarioRunner::expectSound(const std::string& name, const std::string& sta
         if (p->sound == name && p->playing()) ++playing, volume = p->vol;
     std::string actual = playing ? "playing" : "silent";
     if (state.starts_with("volume=")) {
-        if (!playing || std::abs(volume - std::stod(state.substr(7))) > 1e-9)
+        if (!playing || std::abs(volume - realArg(state.substr(7), "volume", 0, 1e6)) > 1e-9)
             throw std::runtime_error("expected " + name + " at " + state + ", got " +
                                      (playing ? number(volume) : "silent"));
         return;
