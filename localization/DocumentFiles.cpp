@@ -2,9 +2,9 @@
 
 #include <unicode/utf8.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "runtime/util/RegularFile.h"
 
 namespace loc {
 namespace {
@@ -40,11 +40,11 @@ std::filesystem::path documentsFolder() {
 
 std::string readDocumentBytes(const std::filesystem::path& file) {
     const std::filesystem::path path = file.is_absolute() ? file : documentsFolder() / file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read translation document " + path.string());
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw std::runtime_error("cannot read translation document " + path.string());
-    return bytes;
+    rt::ReadResult read = rt::readRegularFile(path, kMaxDocumentBytes);
+    if (read.status != rt::ReadStatus::Ok)
+        throw std::runtime_error("cannot read translation document " + path.string() + ": " +
+                                 (read.error.empty() ? "no such file" : read.error));
+    return std::move(read.bytes);
 }
 
 std::string readDocument(const std::filesystem::path& file) {

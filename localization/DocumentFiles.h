@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ std::string decodeDocument(std::string_view bytes);
 
 // The folder that holds the documents, <source root>/localization/documents.
 std::filesystem::path documentsFolder();
+
+// A document past this is not one of ours; it is refused rather than fitted for minutes.
+constexpr std::size_t kMaxDocumentBytes = 8u << 20;
 
 // Reads and decodes one document file. A relative path names a file of documentsFolder(),
 // e.g. "TranslateClass_EN.txt". Throws std::runtime_error when the file cannot be read:

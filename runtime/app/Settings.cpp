@@ -1,17 +1,37 @@
 #include "runtime/app/Settings.h"
 
-#include <fstream>
 #include <stdexcept>
+
+#include "runtime/util/RegularFile.h"
 
 namespace rt {
 namespace {
+
+// Far above any real settings file; a larger one is not a settings file.
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;
+
+// The parser's own text says where ("at line 3, column 7"); its internal tag goes.
+std::string withoutTag(const std::string& what) {
+    const auto end = what.find("] ");
+    return what.starts_with("[json.exception.") && end != std::string::npos ? what.substr(end + 2)
+                                                                            : what;
+}
+
 nlohmann::json readObject(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    if (!in) throw std::runtime_error("cannot read settings " + p.string());
-    auto j = nlohmann::json::parse(in);
+    const ReadResult read = readRegularFile(p, kMaxSettingsBytes);
+    if (read.status != ReadStatus::Ok)
+        throw std::runtime_error("cannot read settings " + p.string() + ": " +
+                                 (read.error.empty() ? "no such file" : read.error));
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(read.bytes);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw std::runtime_error("settings " + p.string() + ": " + withoutTag(e.what()));
+    }
     if (!j.is_object()) throw std::runtime_error("settings must be a JSON object: " + p.string());
     return j;
 }
+
 }  // namespace
 
 Settings Settings::load(const std::filesystem::path& defaults,

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "runtime/util/DebugLog.h"
+#include "runtime/util/RegularFile.h"
 
 namespace rt {
 namespace {
@@ -75,13 +76,6 @@ int openTemp(const std::filesystem::path& target, std::filesystem::path& temp) {
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
-}
-
-AtomicFile::ReadResult failure(AtomicFile::ReadStatus status, std::string error) {
-    AtomicFile::ReadResult r;
-    r.status = status;
-    r.error = std::move(error);
-    return r;
 }
 
 }  // namespace
@@ -148,46 +142,7 @@ bool AtomicFile::write(const std::filesystem::path& target, std::span<const std:
 
 AtomicFile::ReadResult AtomicFile::readRegular(const std::filesystem::path& path,
                                                std::size_t maxBytes) {
-    // Checked before opening: opening a FIFO or some devices blocks or has effects.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR
-                   ? failure(ReadStatus::Missing, "")
-                   : failure(ReadStatus::Failed, std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) return failure(ReadStatus::NotRegular, "not a regular file");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? failure(ReadStatus::Missing, "")
-                               : failure(ReadStatus::Failed, std::strerror(errno));
-    ReadResult r;
-    r.status = ReadStatus::Ok;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        r = failure(ReadStatus::NotRegular, "not a regular file");
-    } else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-        r = failure(ReadStatus::TooLarge, std::to_string(st.st_size) + " bytes, at most " +
-                                              std::to_string(maxBytes) + " allowed");
-    } else {
-        r.bytes.reserve(static_cast<std::size_t>(st.st_size));
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                r = failure(ReadStatus::Failed, std::strerror(errno));
-                break;
-            }
-            if (n == 0) break;
-            // The file may grow while it is read.
-            if (r.bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-                r = failure(ReadStatus::TooLarge,
-                            "more than " + std::to_string(maxBytes) + " bytes");
-                break;
-            }
-            r.bytes.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return r;
+    return readRegularFile(path, maxBytes);
 }
 
 std::optional<std::string> AtomicFile::read(const std::filesystem::path& path,

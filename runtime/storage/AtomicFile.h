@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/util/RegularFile.h"
+
 namespace rt {
 
 // Whole-file reads and crash-safe whole-file writes: the bytes go to a temporary file in
@@ -20,12 +22,8 @@ class AtomicFile {
     // crash before the rename.
     using FaultHook = std::function<bool(Step)>;
 
-    enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
-    struct ReadResult {
-        ReadStatus status = ReadStatus::Missing;
-        std::string bytes;
-        std::string error;  // why it could not be read, for a log line
-    };
+    using ReadStatus = rt::ReadStatus;
+    using ReadResult = rt::ReadResult;
     static constexpr std::size_t kDefaultMaxBytes = 16u << 20;
 
     static bool write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);

@@ -1,0 +1,64 @@
+// A settings file that is wrong says which file and where.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "runtime/app/Settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(SettingsFile, BadFilesAreRefusedNamingTheFileAndThePosition) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("nest-settings-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto text = [&](const std::string& bytes) {
+        return [&dir, bytes](const fs::path& p) { std::ofstream(p) << bytes; };
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    } cases[] = {
+        {"syntax.json", text("{\n  \"adUnit\": \"x\",\n  oops\n}"), "line 3, column 3"},
+        {"list.json", text("[1, 2]"), "must be a JSON object"},
+        {"empty.json", text(""), "line 1, column 1"},
+        {"missing.json", [](const fs::path&) {}, "no such file"},
+        {"folder.json", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
+        {"fifo.json", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"huge.json",
+         [](const fs::path& p) {
+             std::ofstream(p) << "{}";
+             fs::resize_file(p, (1u << 20) + 1);
+         },
+         "at most"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / c.name;
+        c.make(file);
+        try {
+            rt::Settings::load({}, file);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+            EXPECT_EQ(what.find("json.exception"), std::string::npos) << what;
+        }
+    }
+    std::ofstream(dir / "good.json") << R"({"adUnit": "override", "flag": true})";
+    const rt::Settings s = rt::Settings::load({}, dir / "good.json");
+    EXPECT_EQ(s.get("adUnit"), "override");
+    EXPECT_TRUE(s.getBool("flag"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
