@@ -46,7 +46,7 @@ GameApp::GameApp(const Options& o, game::Components components)
         loop_, [lib = library_.get()](const std::string& n) { return lib->soundPath(n); },
         kStageWidth, kStageHeight};
     if (o.headless) {
-        auto h = std::make_unique<rt::HeadlessBackend>(setup);
+        auto h = std::make_unique<rt::HeadlessBackend>(setup, o.scale);
         headless_ = h.get();
         backend_ = std::move(h);
     } else {

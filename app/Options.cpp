@@ -19,7 +19,8 @@ std::filesystem::path defaultDataDir() {
 std::string usage() {
     return "usage: nestorine [--headless --script FILE] [--data-dir DIR] [--lang CODE] [--settings "
            "FILE]\n"
-           "                 [--assets DIR] [--manufacturer TEXT] [--fresh-data] [--run-for MS]\n";
+           "                 [--assets DIR] [--manufacturer TEXT] [--fresh-data] [--run-for MS]\n"
+           "                 [--scale 1|2|3]\n";
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -48,7 +49,12 @@ Options parseOptions(int argc, char** argv) {
             o.freshData = true;
         else if (a == "--run-for")
             o.runForMs = realArg(value(i), "--run-for", 0, 1e9);
-        else if (a == "--help" || a == "-h")
+        else if (a == "--scale") {
+            const std::string v = value(i);
+            if (v != "1" && v != "2" && v != "3")
+                throw std::invalid_argument("--scale takes 1, 2 or 3");
+            o.scale = std::stoi(v);
+        } else if (a == "--help" || a == "-h")
             o.help = true;
         else
             throw std::invalid_argument("unknown option " + a);

@@ -17,6 +17,7 @@ struct Options {
     std::string manufacturer;
     bool freshData = false;
     double runForMs = 0;
+    int scale = 1;  // headless: device pixels per stage unit
     bool help = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "runtime/display/Container.h"
 #include "runtime/display/Graphic.h"
@@ -15,9 +17,26 @@
 namespace rt {
 namespace {
 
-constexpr std::size_t kCacheBudget = 96u << 20;
+constexpr std::size_t kCacheBudgetPerDensity = 96u << 20;
 constexpr std::uint64_t kKeepFrames = 90;
 constexpr double kMaxRaster = 4096;
+// More separate damage than this is painted as one frame.
+constexpr std::size_t kMaxDamageRects = 8, kMaxRawDamage = 256;
+
+PixelRect pixelBox(const Rect& r) {
+    const double l = std::floor(r.x), t = std::floor(r.y);
+    return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(std::ceil(r.right()) - l),
+            static_cast<int>(std::ceil(r.bottom()) - t)};
+}
+
+PixelRect padded(PixelRect r, int pad) {
+    return {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+}
+
+cairo_surface_t* newSurface(const Rect& box) {
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.w),
+                                      static_cast<int>(box.h));
+}
 
 void setMatrix(cairo_t* cr, const Matrix& m) {
     cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
@@ -63,9 +82,54 @@ void rasteriseDrawing(const Drawing& d, const Matrix& m, const Rect& box, cairo_
     cairo_surface_destroy(tmp);
 }
 
+// Longest run of increasing values; marks the members in keep.
+void longestIncreasing(const std::vector<int>& v, std::vector<bool>& keep) {
+    std::vector<int> tails, tailIdx, prev(v.size(), -1);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const auto pos = static_cast<std::size_t>(
+            std::lower_bound(tails.begin(), tails.end(), v[i]) - tails.begin());
+        if (pos > 0) prev[i] = tailIdx[pos - 1];
+        if (pos == tails.size())
+            tails.push_back(v[i]), tailIdx.push_back(static_cast<int>(i));
+        else
+            tails[pos] = v[i], tailIdx[pos] = static_cast<int>(i);
+    }
+    keep.assign(v.size(), false);
+    for (int i = tailIdx.empty() ? -1 : tailIdx.back(); i >= 0; i = prev[i]) keep[i] = true;
+}
+
+struct OpId {
+    const void* node;
+    int slot;
+    bool operator==(const OpId&) const = default;
+};
+struct OpIdHash {
+    std::size_t operator()(const OpId& id) const {
+        return std::hash<const void*>()(id.node) * 31 + static_cast<std::size_t>(id.slot);
+    }
+};
+
+bool sameMatrix(const Matrix& x, const Matrix& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
 }  // namespace
 
-Renderer::Renderer(int w, int h) : width_(w), height_(h) {
+bool Renderer::Op::sameLook(const Op& o) const {
+    if (kind != o.kind || !(bounds == o.bounds) || alpha != o.alpha) return false;
+    switch (kind) {
+        case OpKind::Fill:
+            return color == o.color && sameMatrix(m, o.m) && rect.x == o.rect.x &&
+                   rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h;
+        case OpKind::Blit:
+            return key == o.key && revision == o.revision;
+        case OpKind::Scaled:
+            return key == o.key && revision == o.revision && sameMatrix(m, o.m);
+    }
+    return false;
+}
+
+Renderer::Renderer(int w, int h) : width_(w), height_(h), budget_(kCacheBudgetPerDensity) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
 }
 
@@ -85,6 +149,8 @@ void Renderer::resize(int w, int h) {
 void Renderer::setViewScale(double sx, double sy) {
     if (sx == viewX_ && sy == viewY_) return;
     viewX_ = sx, viewY_ = sy;
+    const double density = std::max({sx, sy, 1.0});
+    budget_ = static_cast<std::size_t>(kCacheBudgetPerDensity * density * density);
     forceRepaint();
 }
 
@@ -102,7 +168,7 @@ bool Renderer::savePng(const std::filesystem::path& file) const {
 }
 
 Renderer::Stats Renderer::stats() const {
-    return {cache_.size(), cacheBytes_, rasterised_, framesPainted_};
+    return {cache_.size(), cacheBytes_, rasterised_, framesPainted_, budget_, pixelsPainted_};
 }
 
 Renderer::Key Renderer::keyOf(const void* owner, const Matrix& m, RasterKind kind,
@@ -126,8 +192,9 @@ Renderer::Raster* Renderer::find(const Key& key, std::uint64_t revision) {
 
 Renderer::Raster& Renderer::store(const Key& key, Raster r) {
     r.lastUsed = frame_;
-    r.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(r.surface)) *
-              cairo_image_surface_get_height(r.surface);
+    r.w = cairo_image_surface_get_width(r.surface);
+    r.h = cairo_image_surface_get_height(r.surface);
+    r.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(r.surface)) * r.h;
     cacheBytes_ += r.bytes;
     ++rasterised_;
     return cache_[key] = r;
@@ -135,48 +202,126 @@ Renderer::Raster& Renderer::store(const Key& key, Raster r) {
 
 void Renderer::evict() {
     std::erase_if(seen_, [&](const auto& e) { return frame_ - e.second.frame > kKeepFrames; });
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        const bool stale = frame_ - it->second.lastUsed > kKeepFrames;
-        if (stale || (cacheBytes_ > kCacheBudget && it->second.lastUsed < frame_)) {
-            cacheBytes_ -= it->second.bytes;
-            cairo_surface_destroy(it->second.surface);
-            it = cache_.erase(it);
-        } else {
-            ++it;
-        }
+    auto drop = [&](std::map<Key, Raster>::iterator it) {
+        cacheBytes_ -= it->second.bytes;
+        cairo_surface_destroy(it->second.surface);
+        return cache_.erase(it);
+    };
+    for (auto it = cache_.begin(); it != cache_.end();)
+        it = frame_ - it->second.lastUsed > kKeepFrames ? drop(it) : std::next(it);
+    if (cacheBytes_ <= budget_) return;
+    // Least recently shown first; what this frame shows stays.
+    std::vector<std::map<Key, Raster>::iterator> old;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+        if (it->second.lastUsed < frame_) old.push_back(it);
+    std::sort(old.begin(), old.end(),
+              [](auto x, auto y) { return x->second.lastUsed < y->second.lastUsed; });
+    for (auto it : old) {
+        if (cacheBytes_ <= budget_) break;
+        drop(it);
     }
 }
 
 bool Renderer::render(const Stage& stage) {
-    if (stage.revision() == lastRevision_) return false;
+    if (stage.revision() == lastRevision_ && !fullRepaint_) return false;
     lastRevision_ = stage.revision();
     ++frame_;
-    ++framesPainted_;
-    cairo_t* cr = cairo_create(surface_);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
+    ops_.clear();
     const Matrix view{viewX_, 0, 0, viewY_, 0, 0};
-    for (const auto& c : stage.children()) paintNode(cr, *c, view, 1.0, true);
-    cairo_destroy(cr);
+    for (const auto& c : stage.children()) collect(*c, view, 1.0, ops_);
+    computeDamage();
+    if (!damage_.empty()) {
+        ++framesPainted_;
+        cairo_t* cr = cairo_create(surface_);
+        for (const PixelRect& r : damage_) {
+            cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+            pixelsPainted_ += static_cast<std::size_t>(r.area());
+        }
+        cairo_clip(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        for (const Op& op : ops_) {
+            for (const PixelRect& r : damage_) {
+                if (!op.bounds.intersects(r)) continue;
+                paintOp(cr, op);
+                break;
+            }
+        }
+        cairo_destroy(cr);
+    }
+    std::swap(ops_, lastOps_);
     evict();
-    return true;
+    return !damage_.empty();
 }
 
 void Renderer::renderNode(const DisplayObject& node, const Matrix& toPixels) {
     ++frame_;
+    std::vector<Op> ops;
+    if (node.kind() == NodeKind::Container)
+        for (const auto& k : static_cast<const Container&>(node).children())
+            collect(*k, toPixels, 1.0, ops);
     cairo_t* cr = cairo_create(surface_);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    if (const auto* c = dynamic_cast<const Container*>(&node))
-        for (const auto& k : c->children()) paintNode(cr, *k, toPixels, 1.0, true);
+    for (const Op& op : ops) paintOp(cr, op);
     cairo_destroy(cr);
-    lastRevision_ = 0;  // the surface no longer shows the stage
+    forceRepaint();  // the surface no longer shows the stage
     evict();
 }
 
-void Renderer::paintNode(cairo_t* cr, const DisplayObject& node, const Matrix& parent, double alpha,
-                         bool filters) {
+void Renderer::computeDamage() {
+    const PixelRect screen{0, 0, width_, height_};
+    damage_.clear();
+    if (fullRepaint_) {
+        fullRepaint_ = false;
+        damage_.push_back(screen);
+        return;
+    }
+    std::vector<PixelRect> raw;
+    std::unordered_map<OpId, int, OpIdHash> before;
+    before.reserve(lastOps_.size());
+    for (std::size_t i = 0; i < lastOps_.size(); ++i)
+        before.emplace(OpId{lastOps_[i].node, lastOps_[i].slot}, static_cast<int>(i));
+    std::vector<bool> matched(lastOps_.size(), false);
+    std::vector<int> order, orderOp;  // old indices of unchanged ops, in their new order
+    for (std::size_t i = 0; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
+        auto it = before.find(OpId{op.node, op.slot});
+        if (it == before.end() || matched[it->second]) {
+            raw.push_back(op.bounds);
+            continue;
+        }
+        matched[it->second] = true;
+        const Op& old = lastOps_[it->second];
+        if (!op.sameLook(old)) {
+            raw.push_back(old.bounds), raw.push_back(op.bounds);
+            continue;
+        }
+        order.push_back(it->second), orderOp.push_back(static_cast<int>(i));
+    }
+    for (std::size_t j = 0; j < lastOps_.size(); ++j)
+        if (!matched[j]) raw.push_back(lastOps_[j].bounds);
+    // Unchanged operations that changed places in the stacking repaint where they are.
+    std::vector<bool> inPlace;
+    longestIncreasing(order, inPlace);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (!inPlace[k]) raw.push_back(ops_[orderOp[k]].bounds);
+    for (PixelRect& r : raw) r = r.intersected(screen);
+    std::erase_if(raw, [](const PixelRect& r) { return r.empty(); });
+    if (raw.empty()) return;
+    if (raw.size() > kMaxRawDamage) {
+        damage_.push_back(screen);
+        return;
+    }
+    damage_ = mergeRects(std::move(raw), kMaxDamageRects);
+    std::int64_t area = 0;
+    for (const PixelRect& r : damage_) area += r.area();
+    if (area * 10 > screen.area() * 7) damage_.assign(1, screen);
+}
+
+void Renderer::collect(const DisplayObject& node, const Matrix& parent, double alpha,
+                       std::vector<Op>& out) {
     if (!node.visible()) return;
     alpha *= node.alpha();
     if (alpha <= 0.002) return;
@@ -184,14 +329,14 @@ void Renderer::paintNode(cairo_t* cr, const DisplayObject& node, const Matrix& p
     if (std::abs(m.a * m.d - m.b * m.c) < 1e-9) return;  // collapsed to nothing
     switch (node.kind()) {
         case NodeKind::Graphic:
-            return paintGraphic(cr, static_cast<const Graphic&>(node), m, alpha);
+            return collectGraphic(static_cast<const Graphic&>(node), m, alpha, out);
         case NodeKind::Text:
-            return paintText(cr, static_cast<const TextField&>(node), m, alpha);
+            return collectText(static_cast<const TextField&>(node), m, alpha, out);
         case NodeKind::Container: {
             const auto& c = static_cast<const Container&>(node);
-            if (filters)
-                for (const GlowFilter& f : c.filters()) paintGlow(cr, c, m, alpha, f);
-            for (const auto& k : c.children()) paintNode(cr, *k, m, alpha, true);
+            int slot = 0;
+            for (const GlowFilter& f : c.filters()) collectGlow(c, ++slot, m, alpha, f, out);
+            for (const auto& k : c.children()) collect(*k, m, alpha, out);
             return;
         }
         case NodeKind::Empty:
@@ -199,50 +344,85 @@ void Renderer::paintNode(cairo_t* cr, const DisplayObject& node, const Matrix& p
     }
 }
 
-void Renderer::blit(cairo_t* cr, const Raster& r, const Matrix& m, double alpha) {
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, r.surface, std::round(m.tx + r.ox), std::round(m.ty + r.oy));
-    if (alpha >= 0.999)
+void Renderer::addBlit(const void* node, int slot, const Key& key, const Raster& r, const Matrix& m,
+                       double alpha, std::vector<Op>& out) {
+    Op op;
+    op.node = node, op.slot = slot, op.kind = OpKind::Blit, op.raster = &r, op.key = key;
+    op.revision = r.revision, op.alpha = alpha;
+    const double x = std::round(m.tx + r.ox), y = std::round(m.ty + r.oy);
+    op.m = Matrix{1, 0, 0, 1, x, y};
+    op.bounds = {static_cast<int>(x), static_cast<int>(y), r.w, r.h};
+    out.push_back(op);
+}
+
+void Renderer::paintOp(cairo_t* cr, const Op& op) {
+    switch (op.kind) {
+        case OpKind::Fill: {
+            setMatrix(cr, op.m);
+            const std::uint32_t c = op.color;
+            cairo_set_source_rgba(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0,
+                                  (c & 255) / 255.0, op.alpha);
+            cairo_rectangle(cr, op.rect.x, op.rect.y, op.rect.w, op.rect.h);
+            cairo_fill(cr);
+            return;
+        }
+        case OpKind::Blit:
+            cairo_identity_matrix(cr);
+            cairo_set_source_surface(cr, op.raster->surface, op.m.tx, op.m.ty);
+            break;
+        case OpKind::Scaled:
+            setMatrix(cr, op.m);
+            cairo_set_source_surface(cr, op.raster->surface, op.raster->ox, op.raster->oy);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+            break;
+    }
+    if (op.alpha >= 0.999)
         cairo_paint(cr);
     else
-        cairo_paint_with_alpha(cr, alpha);
+        cairo_paint_with_alpha(cr, op.alpha);
 }
 
-void Renderer::paintGraphic(cairo_t* cr, const Graphic& g, const Matrix& m, double alpha) {
+void Renderer::collectGraphic(const Graphic& g, const Matrix& m, double alpha,
+                              std::vector<Op>& out) {
     if (!g.drawing()) {
         if (g.fillAlpha() <= 0) return;
-        setMatrix(cr, m);
-        const Rect& r = g.rect();
-        const std::uint32_t c = g.fillColor();
-        cairo_set_source_rgba(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0,
-                              (c & 255) / 255.0, g.fillAlpha() * alpha);
-        cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-        cairo_fill(cr);
+        Op op;
+        op.node = &g, op.kind = OpKind::Fill, op.m = m, op.alpha = g.fillAlpha() * alpha;
+        op.rect = g.rect(), op.color = g.fillColor();
+        op.bounds = padded(pixelBox(m.apply(g.rect())), 1);
+        out.push_back(op);
         return;
     }
-    const Key key = keyOf(g.drawing().get(), m, RasterKind::Drawing);
-    Seen& seen = seen_[&g];
-    const bool scaling = seen.frame + 1 == frame_ && seen.key != key;
-    seen = {key, frame_};
-    Raster* r = find(key, 0);
-    if (r) return blit(cr, *r, m, alpha);
-    const Rect box = deviceBox(g.drawing()->bounds(), m, 1);
-    if (scaling || box.w > kMaxRaster || box.h > kMaxRaster)
-        return paintScaling(cr, *g.drawing(), m, alpha);
-    blit(cr, rasterise(key, *g.drawing(), m), m, alpha);
+    const Drawing& d = *g.drawing();
+    const Key key = keyOf(&d, m, RasterKind::Drawing);
+    auto [it, first] = seen_.try_emplace(&g, Seen{key, frame_});
+    const bool scaling = !first && it->second.frame + 1 == frame_ && it->second.key != key;
+    it->second = {key, frame_};
+    if (const Raster* r = find(key, 0)) return addBlit(&g, 0, key, *r, m, alpha, out);
+    const Rect box = deviceBox(d.bounds(), m, 1);
+    if (!scaling && box.w <= kMaxRaster && box.h <= kMaxRaster)
+        return addBlit(&g, 0, key, rasterise(key, d, m), m, alpha, out);
+    Matrix base;
+    Op op;
+    op.node = &g, op.kind = OpKind::Scaled, op.alpha = alpha;
+    op.raster = &scalingRaster(d, m, base);
+    op.key = keyOf(&d, base, RasterKind::Drawing);
+    op.m = m * base.inverted();
+    const Raster& r = *op.raster;
+    op.bounds = padded(pixelBox(op.m.apply(Rect{r.ox, r.oy, double(r.w), double(r.h)})), 1);
+    out.push_back(op);
 }
 
-Renderer::Raster& Renderer::rasterise(const Key& key, const Drawing& d, const Matrix& m) {
+const Renderer::Raster& Renderer::rasterise(const Key& key, const Drawing& d, const Matrix& m) {
     const Rect box = deviceBox(d.bounds(), m, 1);
     Raster nr;
-    nr.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.w),
-                                            static_cast<int>(box.h));
+    nr.surface = newSurface(box);
     nr.ox = box.x, nr.oy = box.y;
     rasteriseDrawing(d, m, box, nr.surface);
     return store(key, nr);
 }
 
-void Renderer::paintScaling(cairo_t* cr, const Drawing& d, const Matrix& m, double alpha) {
+const Renderer::Raster& Renderer::scalingRaster(const Drawing& d, const Matrix& m, Matrix& base) {
     // A drawing whose scale changes every frame is rasterised once per power of two of its
     // scale and drawn from there with filtering, instead of once per frame.
     const double scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
@@ -250,23 +430,17 @@ void Renderer::paintScaling(cairo_t* cr, const Drawing& d, const Matrix& m, doub
     const double level = std::min(std::exp2(std::ceil(std::log2(std::max(scale, 1.0 / 64)))),
                                   (kMaxRaster - 4) / largest);
     const bool mirrored = m.a * m.d - m.b * m.c < 0;
-    const Matrix base{mirrored ? -level : level, 0, 0, level, 0, 0};
+    base = Matrix{mirrored ? -level : level, 0, 0, level, 0, 0};
     const Key key = keyOf(&d, base, RasterKind::Drawing);
-    Raster* r = find(key, 0);
-    if (!r) r = &rasterise(key, d, base);
-    setMatrix(cr, m * base.inverted());
-    cairo_set_source_surface(cr, r->surface, r->ox, r->oy);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    if (alpha >= 0.999)
-        cairo_paint(cr);
-    else
-        cairo_paint_with_alpha(cr, alpha);
+    if (const Raster* r = find(key, 0)) return *r;
+    return rasterise(key, d, base);
 }
 
-void Renderer::paintText(cairo_t* cr, const TextField& t, const Matrix& m, double alpha) {
+void Renderer::collectText(const TextField& t, const Matrix& m, double alpha,
+                           std::vector<Op>& out) {
     if (t.text().empty()) return;
     const Key key = keyOf(&t, m, RasterKind::Text);
-    Raster* r = find(key, t.revision());
+    const Raster* r = find(key, t.revision());
     if (!r) {
         const TextLayout& layout = t.layout();
         const Rect content{0, 0, std::max(t.boxWidth(), layout.width() + 2 * TextLayout::kGutter),
@@ -274,8 +448,7 @@ void Renderer::paintText(cairo_t* cr, const TextField& t, const Matrix& m, doubl
         const Rect box = deviceBox(content, m, 2);
         if (box.w > 8192 || box.h > 8192) return;
         Raster nr;
-        nr.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.w),
-                                                static_cast<int>(box.h));
+        nr.surface = newSurface(box);
         nr.ox = box.x, nr.oy = box.y;
         nr.revision = t.revision();
         cairo_t* rc = cairo_create(nr.surface);
@@ -287,32 +460,33 @@ void Renderer::paintText(cairo_t* cr, const TextField& t, const Matrix& m, doubl
         cairo_destroy(rc);
         r = &store(key, nr);
     }
-    blit(cr, *r, m, alpha);
+    addBlit(&t, 0, key, *r, m, alpha, out);
 }
 
-void Renderer::paintGlow(cairo_t* cr, const Container& c, const Matrix& m, double alpha,
-                         const GlowFilter& f) {
+void Renderer::collectGlow(const Container& c, int slot, const Matrix& m, double alpha,
+                           const GlowFilter& f, std::vector<Op>& out) {
     if (f.inner || f.knockout) return;  // only the outer glow is used
     const Key key = keyOf(&c, m, RasterKind::Glow, f.color);
-    Raster* r = find(key, c.revision());
+    const Raster* r = find(key, c.revision());
     if (!r) {
         const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
         const double bx = f.blurX * sx, by = f.blurY * sy;
         const Rect box = deviceBox(c.localBounds(), m, std::max(bx, by) * 1.5 + 2);
         if (box.empty() || box.w > 4096 || box.h > 4096) return;
         Raster nr;
-        nr.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.w),
-                                                static_cast<int>(box.h));
+        nr.surface = newSurface(box);
         nr.ox = box.x, nr.oy = box.y;
         nr.revision = c.revision();
-        cairo_t* rc = cairo_create(nr.surface);
+        std::vector<Op> inner;
         const Matrix local{m.a, m.b, m.c, m.d, -box.x, -box.y};
-        for (const auto& k : c.children()) paintNode(rc, *k, local, 1.0, true);
+        for (const auto& k : c.children()) collect(*k, local, 1.0, inner);
+        cairo_t* rc = cairo_create(nr.surface);
+        for (const Op& op : inner) paintOp(rc, op);
         cairo_destroy(rc);
         makeGlow(nr.surface, f, bx, by);
         r = &store(key, nr);
     }
-    blit(cr, *r, m, alpha);
+    addBlit(&c, slot, key, *r, m, alpha, out);
 }
 
 }  // namespace rt

@@ -4,9 +4,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/display/Geometry.h"
 #include "runtime/display/GlowFilter.h"
+#include "runtime/render/PixelRect.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -21,8 +24,15 @@ class Drawing;
 class Stage;
 
 // Paints the display tree into an ARGB32 surface. Drawings and texts are rasterised
-// once per on-screen scale and rotation and then only copied; a frame in which nothing
-// changed is not painted at all.
+// once per on-screen scale and rotation and then only copied. Each frame the tree is
+// flattened into a list of draw operations and compared with the last frame's list;
+// only the pixels under operations that appeared, went, changed or changed their
+// stacking are painted again (the damage), and only those need presenting.
+//
+// Raster cache policy: the budget is 96 MB per unit of density squared (the same screens
+// fit at every density). Whatever the current frame shows is never evicted, so a screen's
+// working set stays whole even over budget; beyond the budget the least recently shown
+// entries go first, and an entry not shown for 90 painted frames goes regardless.
 class Renderer {
   public:
     Renderer(int pixelWidth, int pixelHeight);
@@ -36,12 +46,15 @@ class Renderer {
     // Scene units to pixels (exact fit: each axis on its own).
     void setViewScale(double sx, double sy);
 
-    // Paints the stage if anything changed since the last call; true when it painted.
+    // Paints what changed since the last call; true when any pixel may have changed.
     bool render(const Stage& stage);
     // Paints one subtree's children (not the node's own transform) under `toPixels` onto a
     // cleared surface: pictures of part of the scene, whatever the screen shows.
     void renderNode(const DisplayObject& node, const Matrix& toPixels);
-    void forceRepaint() { lastRevision_ = 0; }
+    // The next render paints the whole surface.
+    void forceRepaint() { lastRevision_ = 0, fullRepaint_ = true; }
+    // Pixel rectangles the last render painted (disjoint or not, at most a few).
+    const std::vector<PixelRect>& damage() const { return damage_; }
     cairo_surface_t* surface() const { return surface_; }
     const std::uint8_t* pixels() const;
     int stride() const;
@@ -49,6 +62,7 @@ class Renderer {
 
     struct Stats {
         std::size_t cacheEntries = 0, cacheBytes = 0, rasterised = 0, framesPainted = 0;
+        std::size_t budget = 0, pixelsPainted = 0;
     };
     Stats stats() const;
 
@@ -56,6 +70,7 @@ class Renderer {
     struct Raster {
         cairo_surface_t* surface = nullptr;
         double ox = 0, oy = 0;  // device offset of the raster's top left, relative to the origin
+        int w = 0, h = 0;
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
         std::uint64_t revision = 0;
@@ -69,16 +84,35 @@ class Renderer {
         std::uint32_t variant = 0;
         auto operator<=>(const Key&) const = default;
     };
+    // One step of painting a frame.
+    enum class OpKind : std::uint8_t { Fill, Blit, Scaled };
+    struct Op {
+        const void* node = nullptr;  // identity across frames: node and slot
+        int slot = 0;                // 0 the node's content, 1.. its glows
+        OpKind kind = OpKind::Fill;
+        const Raster* raster = nullptr;  // Blit, Scaled
+        Key key{};
+        std::uint64_t revision = 0;
+        Matrix m;  // Fill and Scaled: the device matrix; Blit: position only
+        double alpha = 1;
+        Rect rect;  // Fill
+        std::uint32_t color = 0;
+        PixelRect bounds;
+        bool sameLook(const Op& o) const;
+    };
 
-    void paintNode(cairo_t* cr, const DisplayObject& node, const Matrix& parent, double alpha,
-                   bool filters);
-    void paintGraphic(cairo_t* cr, const Graphic& g, const Matrix& m, double alpha);
-    Raster& rasterise(const Key& key, const Drawing& d, const Matrix& m);
-    void paintScaling(cairo_t* cr, const Drawing& d, const Matrix& m, double alpha);
-    void paintText(cairo_t* cr, const TextField& t, const Matrix& m, double alpha);
-    void paintGlow(cairo_t* cr, const Container& c, const Matrix& m, double alpha,
-                   const GlowFilter& f);
-    void blit(cairo_t* cr, const Raster& r, const Matrix& m, double alpha);
+    void collect(const DisplayObject& node, const Matrix& parent, double alpha,
+                 std::vector<Op>& out);
+    void collectGraphic(const Graphic& g, const Matrix& m, double alpha, std::vector<Op>& out);
+    void collectText(const TextField& t, const Matrix& m, double alpha, std::vector<Op>& out);
+    void collectGlow(const Container& c, int slot, const Matrix& m, double alpha,
+                     const GlowFilter& f, std::vector<Op>& out);
+    void addBlit(const void* node, int slot, const Key& key, const Raster& r, const Matrix& m,
+                 double alpha, std::vector<Op>& out);
+    const Raster& rasterise(const Key& key, const Drawing& d, const Matrix& m);
+    const Raster& scalingRaster(const Drawing& d, const Matrix& m, Matrix& base);
+    void computeDamage();
+    static void paintOp(cairo_t* cr, const Op& op);
     Raster* find(const Key& key, std::uint64_t revision);
     Raster& store(const Key& key, Raster r);
     void evict();
@@ -87,8 +121,10 @@ class Renderer {
 
     int width_, height_;
     double viewX_ = 1, viewY_ = 1;
+    std::size_t budget_;
     cairo_surface_t* surface_ = nullptr;
     std::uint64_t lastRevision_ = 0;
+    bool fullRepaint_ = true;
     std::uint64_t frame_ = 0;
     std::map<Key, Raster> cache_;
     // The scale each drawing node was last painted at, to tell animated scales apart.
@@ -96,9 +132,11 @@ class Renderer {
         Key key{};
         std::uint64_t frame = 0;
     };
-    std::map<const void*, Seen> seen_;
+    std::unordered_map<const void*, Seen> seen_;
+    std::vector<Op> ops_, lastOps_;
+    std::vector<PixelRect> damage_;
     std::size_t cacheBytes_ = 0;
-    std::size_t rasterised_ = 0, framesPainted_ = 0;
+    std::size_t rasterised_ = 0, framesPainted_ = 0, pixelsPainted_ = 0;
 };
 
 }  // namespace rt

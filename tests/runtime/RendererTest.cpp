@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
 
 #include "RuntimeWorld.h"
+#include "runtime/app/Backend.h"
+#include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Graphic.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
@@ -115,6 +118,100 @@ TEST_F(RendererTest, GlowSurroundsTheDrawingInTheFilterColour) {
     expectNear(32, 22, {0, 230, 0});
     expectNear(26, 32, red);  // the drawing itself on top of its glow
     expectNear(1, 1, black);
+}
+
+}  // namespace
+
+namespace {
+
+// A busy little scene: a backdrop, overlapping drawings, a glowing group.
+struct Scene {
+    explicit Scene(rt_test::RuntimeWorld& w, std::shared_ptr<const rt::Drawing> d) {
+        rt::Stage& s = *w.stage;
+        s.addChild(std::make_shared<rt::Graphic>(rt::Rect{0, 0, 800, 600}, 0x336699, 1));
+        for (int i = 0; i < 6; ++i) {
+            auto g = std::make_shared<rt::Graphic>(d, d->bounds());
+            g->setPosition(40 + i * 110, 60 + (i % 2) * 20);
+            s.addChild(g);
+            squares.push_back(g);
+        }
+        glowing = std::make_shared<rt::Container>();
+        glowing->setPosition(300, 300);
+        glowing->addChild(std::make_shared<rt::Graphic>(d, d->bounds()));
+        s.addChild(glowing);
+    }
+    std::vector<std::shared_ptr<rt::Graphic>> squares;
+    std::shared_ptr<rt::Container> glowing;
+};
+
+bool samePixels(const rt::Renderer& a, const std::vector<std::uint8_t>& window) {
+    const std::size_t row = static_cast<std::size_t>(a.pixelWidth()) * 4;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        if (std::memcmp(a.pixels() + y * a.stride(), window.data() + y * row, row) != 0)
+            return false;
+    return true;
+}
+
+TEST(DamageTest, AChangeRepaintsAndPresentsOnlyItsRegionAndMatchesAFullRepaint) {
+    rt_test::RuntimeWorld world;
+    Scene scene(world, shadedSquare(world.dir));
+    rt::HeadlessBackend driver({world.loop, [](const std::string&) { return ""; }, 800, 600});
+    driver.setPresenting(true);
+    driver.present(*world.stage);
+    ASSERT_EQ(driver.presented().size(), 1u);  // the first frame is whole
+    EXPECT_EQ(driver.presented()[0], (rt::PixelRect{0, 0, 800, 600}));
+
+    rt::GlowFilter glow;
+    glow.color = 0xFFFF00;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        rt::PixelRect within;  // where every repainted pixel must lie
+    };
+    const Case cases[] = {
+        {"move", [&] { scene.squares[2]->setX(262); }, {250, 50, 60, 50}},
+        {"fade", [&] { scene.squares[4]->setAlpha(0.5); }, {470, 50, 50, 50}},
+        {"raise", [&] { world.stage->setChildIndex(scene.squares[0].get(), 3); }, {30, 50, 50, 50}},
+        {"glow on", [&] { scene.glowing->setFilters({glow}); }, {270, 270, 100, 100}},
+        {"remove", [&] { world.stage->removeChild(scene.squares[5].get()); }, {580, 70, 50, 50}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        driver.present(*world.stage);
+        const auto& painted = driver.renderer().damage();
+        ASSERT_FALSE(painted.empty()) << c.change;
+        EXPECT_EQ(driver.presented(), painted) << c.change;
+        for (const rt::PixelRect& r : painted)
+            EXPECT_EQ(r.intersected(c.within), r) << c.change << " repainted outside";
+
+        rt::Renderer full(800, 600);
+        full.render(*world.stage);
+        EXPECT_TRUE(samePixels(full, driver.window())) << c.change;
+    }
+
+    driver.present(*world.stage);  // nothing changed: nothing painted, nothing presented
+    EXPECT_TRUE(driver.presented().empty());
+}
+
+TEST(DamageTest, MergedRectanglesCoverEveryInputPixel) {
+    const std::vector<rt::PixelRect> in{{0, 0, 10, 10},    {5, 5, 10, 10},  {100, 100, 4, 4},
+                                        {300, 0, 20, 20},  {0, 300, 8, 8},  {500, 500, 2, 2},
+                                        {700, 10, 30, 30}, {10, 700, 5, 5}, {650, 650, 9, 9}};
+    for (std::size_t cap : {1u, 3u, 8u}) {
+        const auto out = rt::mergeRects(in, cap);
+        EXPECT_LE(out.size(), cap);
+        for (const rt::PixelRect& r : in) {
+            std::int64_t covered = 0;
+            for (int y = r.y; y < r.bottom(); ++y)
+                for (int x = r.x; x < r.right(); ++x)
+                    for (const rt::PixelRect& o : out)
+                        if (o.intersects({x, y, 1, 1})) {
+                            ++covered;
+                            break;
+                        }
+            EXPECT_EQ(covered, r.area()) << "cap " << cap;
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "runtime/app/Backend.h"
 #include "runtime/app/LinkOpener.h"
@@ -9,21 +11,28 @@
 namespace rt {
 
 // A virtual clock that moves one frame per frame, recorded sound and links, and no screen:
-// nothing is drawn until a screenshot asks for it. Scripts hand input to the stage directly.
+// nothing is drawn until a screenshot asks for it, unless frames are presented into a
+// window-sized buffer as a window would. Scripts hand input to the stage directly. The
+// stage is drawn at `scale` device pixels per stage unit.
 class HeadlessBackend : public Backend {
   public:
-    explicit HeadlessBackend(const BackendSetup& setup);
+    explicit HeadlessBackend(const BackendSetup& setup, int scale = 1);
 
     double nextFrame() override;
     double now() const override;
     void pumpInput(Stage&, AppEvents&) override {}
-    void present(Stage&) override {}
+    void present(Stage& stage) override;
     SoundSystem& sound() override { return sound_; }
     LinkOpener& links() override { return links_; }
 
     RecordingSound& recordingSound() { return sound_; }
     bool screenshot(Stage& stage, const std::filesystem::path& png);
     Renderer& renderer() { return renderer_; }
+    // Paint and copy every frame (what changed of it) into window().
+    void setPresenting(bool on) { presenting_ = on; }
+    const std::vector<std::uint8_t>& window() const { return window_; }
+    // The rectangles the last present copied.
+    const std::vector<PixelRect>& presented() const { return presented_; }
 
   private:
     Loop& loop_;
@@ -31,6 +40,9 @@ class HeadlessBackend : public Backend {
     RecordingSound sound_;
     RecordingLinkOpener links_;
     Renderer renderer_;
+    bool presenting_ = false;
+    std::vector<std::uint8_t> window_;
+    std::vector<PixelRect> presented_;
 };
 
 }  // namespace rt

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "runtime/app/AppEvents.h"
@@ -59,6 +58,7 @@ class Window {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ =
             SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        firstFrame_ = true;  // a new texture starts empty
         if (!renderer_) renderer_ = std::make_unique<Renderer>(w, h);
         renderer_->resize(w, h);
         // Exact fit: each axis scaled on its own to fill the window.
@@ -162,19 +162,20 @@ class Window {
   public:
     void present(const Stage& stage) {
         SDL_SetCursor(stage.handCursor() ? hand_ : arrow_);
-        if (!renderer_->render(stage) && !firstFrame_) return;
+        const bool painted = renderer_->render(stage);
+        if (!painted && !firstFrame_) return;
+        // The texture keeps the last frame: only what the renderer painted is uploaded.
+        const auto* src = renderer_->pixels();
+        const int stride = renderer_->stride();
+        auto upload = [&](const PixelRect& r) {
+            const SDL_Rect rect{r.x, r.y, r.w, r.h};
+            SDL_UpdateTexture(texture_, &rect, src + r.y * stride + r.x * 4, stride);
+        };
+        if (firstFrame_)
+            upload({0, 0, renderer_->pixelWidth(), renderer_->pixelHeight()});
+        else
+            for (const PixelRect& r : renderer_->damage()) upload(r);
         firstFrame_ = false;
-        // Lock the streaming texture and copy the frame once.
-        void* dst;
-        int pitch;
-        if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) == 0) {
-            const auto* src = renderer_->pixels();
-            const int rowBytes = renderer_->pixelWidth() * 4;
-            for (int y = 0; y < renderer_->pixelHeight(); ++y)
-                std::memcpy(static_cast<char*>(dst) + y * pitch, src + y * renderer_->stride(),
-                            rowBytes);
-            SDL_UnlockTexture(texture_);
-        }
         SDL_RenderCopy(sdl_, texture_, nullptr, nullptr);
         SDL_RenderPresent(sdl_);
     }
