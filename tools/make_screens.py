@@ -163,6 +163,24 @@ def picker_symbols():
     }
 
 
+# The item toolbar's buttons in their row, left to right; the row stands below the toolbar's
+# origin so that it clears the decoration it belongs to.
+TOOL_BUTTONS = ["zuo_mc", "you_mc", "zoomIn", "zoomOut", "flipClip", "moveClipToTop",
+                "moveClipToFront", "moveClipToBack", "moveClipToBottom", "removeClip"]
+TOOL_STEP, TOOL_ROW_Y = 60, 200
+
+
+def item_toolbar():
+    x0 = -TOOL_STEP * (len(TOOL_BUTTONS) - 1) / 2
+    kids = [art("toolbar_strip", y=TOOL_ROW_Y)]
+    out = {}
+    for i, name in enumerate(TOOL_BUTTONS):
+        out[f"ToolButton_{name}"] = {"children": [art(f"tool_{name}")]}
+        kids.append(clip(f"ToolButton_{name}", name=name, x=x0 + i * TOOL_STEP, y=TOOL_ROW_Y))
+    out["ctrlClass"] = {"children": kids}
+    return out
+
+
 def symbols():
     s = {
         **picker_symbols(),
@@ -197,6 +215,7 @@ def symbols():
         "元件185副本_32": curtain_close(19),
         "元件293_1037": curtain_close(17),
     }
+    s.update(item_toolbar())
     for k in range(1, 9):
         s[f"RoomCard{k}"] = {"children": [art(f"room_thumb_{k}")]}
         s[f"RoomView{k}"] = {"children": [art(f"room_{k}")]}

@@ -2,8 +2,12 @@
 
 namespace rt {
 
-Graphic::Graphic(std::shared_ptr<const Drawing> drawing, Rect bounds)
-    : DisplayObject(NodeKind::Graphic), drawing_(std::move(drawing)), rect_(bounds) {
+Graphic::Graphic(std::shared_ptr<const Drawing> drawing, Rect bounds,
+                 std::shared_ptr<const HitShape> shape)
+    : DisplayObject(NodeKind::Graphic),
+      drawing_(std::move(drawing)),
+      shape_(std::move(shape)),
+      rect_(bounds) {
     setMouseEnabled(false);
 }
 
@@ -14,6 +18,10 @@ Graphic::Graphic(Rect rect, std::uint32_t rgb, double fillAlpha)
 
 Rect Graphic::localBounds() const {
     return rect_;
+}
+
+bool Graphic::hitsLocal(Point p) const {
+    return rect_.contains(p) && (!shape_ || shape_->hits(p));
 }
 
 }  // namespace rt

@@ -125,7 +125,7 @@ DisplayPtr Library::makeChild(const Placement& p) {
             break;
         case Placement::Kind::Art: {
             auto art = drawing(p.ref);
-            node = std::make_shared<Graphic>(art, art->bounds());
+            node = std::make_shared<Graphic>(art, art->bounds(), art);
             break;
         }
         case Placement::Kind::Rect:

@@ -1,10 +1,19 @@
 #include "runtime/render/Drawing.h"
 
+#include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace rt {
+namespace {
+// The mask's longest side: fine enough for a finger, cheap to keep for every drawing.
+constexpr double kMaskSide = 256;
+// Pixels this faint count as empty, so soft shadows and antialiasing fringes do not catch.
+constexpr std::uint8_t kOpaqueEnough = 24;
+}  // namespace
 
 std::shared_ptr<Drawing> Drawing::load(const std::string& path, std::string id) {
     GError* err = nullptr;
@@ -34,6 +43,32 @@ Drawing::~Drawing() {
 void Drawing::paint(cairo_t* cr) const {
     RsvgRectangle viewport{bounds_.x, bounds_.y, bounds_.w, bounds_.h};
     rsvg_handle_render_document(handle_, cr, &viewport, nullptr);
+}
+
+bool Drawing::hits(Point p) const {
+    if (!bounds_.contains(p)) return false;
+    if (maskScale_ == 0) {
+        maskScale_ = std::min(1.0, kMaskSide / std::max({bounds_.w, bounds_.h, 1.0}));
+        maskW_ = std::max(1, static_cast<int>(std::ceil(bounds_.w * maskScale_)));
+        maskH_ = std::max(1, static_cast<int>(std::ceil(bounds_.h * maskScale_)));
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, maskW_, maskH_);
+        cairo_t* cr = cairo_create(s);
+        cairo_scale(cr, maskScale_, maskScale_);
+        cairo_translate(cr, -bounds_.x, -bounds_.y);
+        paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        mask_.resize(static_cast<std::size_t>(maskW_) * maskH_);
+        for (int y = 0; y < maskH_; ++y)
+            std::copy_n(data + static_cast<std::size_t>(y) * stride, maskW_,
+                        mask_.begin() + static_cast<std::ptrdiff_t>(y) * maskW_);
+        cairo_surface_destroy(s);
+    }
+    const int x = std::clamp(static_cast<int>((p.x - bounds_.x) * maskScale_), 0, maskW_ - 1);
+    const int y = std::clamp(static_cast<int>((p.y - bounds_.y) * maskScale_), 0, maskH_ - 1);
+    return mask_[static_cast<std::size_t>(y) * maskW_ + x] >= kOpaqueEnough;
 }
 
 }  // namespace rt

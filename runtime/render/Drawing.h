@@ -1,19 +1,23 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/display/Geometry.h"
+#include "runtime/display/HitShape.h"
 
 typedef struct _RsvgHandle RsvgHandle;
 typedef struct _cairo cairo_t;
 
 namespace rt {
 
-// One SVG drawing; its viewBox gives the bounds around the registration point.
-class Drawing {
+// One SVG drawing; its viewBox gives the bounds around the registration point. As a hit
+// shape it is its visible pixels, from a coarse alpha mask made on the first test.
+class Drawing : public HitShape {
   public:
     static std::shared_ptr<Drawing> load(const std::string& path, std::string id);
-    ~Drawing();
+    ~Drawing() override;
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;
 
@@ -21,6 +25,7 @@ class Drawing {
     const Rect& bounds() const { return bounds_; }
     // Paints in the drawing's own coordinates under the context's current transform.
     void paint(cairo_t* cr) const;
+    bool hits(Point p) const override;
 
   private:
     Drawing(RsvgHandle* handle, Rect bounds, std::string id)
@@ -28,6 +33,10 @@ class Drawing {
     RsvgHandle* handle_;
     Rect bounds_;
     std::string id_;
+    // Alpha mask covering the bounds, `maskScale_` pixels per unit; built once, when first hit.
+    mutable std::vector<std::uint8_t> mask_;
+    mutable int maskW_ = 0, maskH_ = 0;
+    mutable double maskScale_ = 0;
 };
 
 }  // namespace rt

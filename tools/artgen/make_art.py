@@ -16,6 +16,7 @@ import lib  # noqa: E402
 import rooms  # noqa: E402
 import scenes  # noqa: E402
 import thumbs  # noqa: E402
+import toolbar  # noqa: E402
 import ui  # noqa: E402
 
 GENERATORS = {
@@ -24,6 +25,7 @@ GENERATORS = {
     'rooms': rooms.draw,  # the eight empty room shells
     'thumbs': thumbs.draw,  # the eight room cards of the room choice
     'flags': flags.draw,  # language flags and the language picker's looks
+    'toolbar': toolbar.draw,  # the item toolbar's strip and buttons
 }
 
 

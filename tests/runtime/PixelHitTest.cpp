@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "runtime/render/Drawing.h"
+#include "tests/runtime/RuntimeWorld.h"
+
+namespace {
+
+// A disc in a 100 x 100 box: its corners are transparent.
+std::shared_ptr<rt::Drawing> disc(const std::filesystem::path& dir) {
+    const auto file = dir / "disc.svg";
+    std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100")"
+                        << R"( viewBox="-50 -50 100 100"><circle r="48" fill="#C04020"/></svg>)";
+    return rt::Drawing::load(file.string(), "disc");
+}
+
+TEST(PixelHit, APressOnATransparentCornerReachesWhatIsBelow) {
+    rt_test::RuntimeWorld w;
+    auto below = rt_test::box("below", 0, 0, 200, 200);
+    w.stage->addChild(below);
+    auto deco = std::make_shared<rt::Container>();
+    deco->setName("deco");
+    deco->setPosition(100, 100);
+    deco->setScaleX(-2);  // mirrored and scaled, as decorations are
+    deco->setScaleY(2);
+    auto art = disc(w.dir);
+    deco->addChild(std::make_shared<rt::Graphic>(art, art->bounds(), art));
+    w.stage->addChild(deco);
+
+    struct Case {
+        rt::Point at;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{100, 100}, "deco"},   // the middle of the disc
+        {{100, 10}, "deco"},    // near its top edge, inside
+        {{12, 12}, "below"},    // the box's corner, outside the disc
+        {{190, 190}, "below"},  // the other corner
+    };
+    for (const Case& c : cases) {
+        rt::DisplayObject* hit = w.stage->hitTarget(c.at);
+        ASSERT_NE(hit, nullptr);
+        // The hit lands on a leaf; its interactive owner is what the press reaches.
+        while (hit->parent() && hit->name().empty()) hit = hit->parent();
+        EXPECT_EQ(hit->name(), c.expected) << c.at.x << "," << c.at.y;
+    }
+}
+
+}  // namespace
