@@ -1,0 +1,113 @@
+"""The undressed rooms (wall, floor, window, skirting) and the palette chrome (panel, tabs,
+item spot, close button)."""
+import random
+
+from lib import *
+from rooms import tiles_floor, crown_d
+from scenes import floor_boards, dots
+from slots import piece, FY, WIN_W, WIN_H, SW
+
+# wall, floor, outline, window corner, window style, window frame
+ROOMS = {
+    1: dict(wall='#E3F1FB', floor='#E8D5B5', o=CO, win=(180, -290), style='arch', frame='#FFFFFF'),
+    2: dict(wall='#E6F5E1', floor='#D9A96B', o=WO, win=(-440, -290), style='square', frame='#FFC145'),
+    3: dict(wall='#FFF4D6', floor='#C58B5A', o=WO, win=(140, -290), style='square', frame='#FFFFFF'),
+    4: dict(wall='#EFE6FA', floor='#E8D5B5', o=CO, win=(20, -290), style='arch', frame='#FFFFFF'),
+    5: dict(wall='#FBE3E8', floor='#D9A96B', o=WO, win=(-460, -290), style='square', frame='#FFFFFF'),
+    6: dict(wall='#DDF3EA', floor='#C58B5A', o=WO, win=(-150, -290), style='square', frame='#FFFFFF'),
+    7: dict(wall='#F9D7E6', floor='#F3C1D3', o=WO, win=(250, -290), style='arch', frame='#FFC145'),
+    8: dict(wall='#EAFBFB', floor='#B9C7D6', o=CO, win=(-470, -320), style='round', frame='#FFFFFF'),
+}
+
+
+def base(n):
+    t = ROOMS[n]
+    b = [rect(-640, -384, 1280, FY + 384, 0, fill=t['wall'])]
+    if n == 7:
+        d = ''.join(crown_d(x, y, 14) for i, y in enumerate(range(-260, 60, 110))
+                    for x in range(-590 + (70 if i % 2 else 0), 660, 140))
+        b.append(path(d, fill='#F2C46B', op=.35))
+    elif n == 8:
+        d = ''.join(f'M{x} -150L{x} {FY}' for x in range(-640, 700, 64)) + ''.join(f'M-640 {y}L640 {y}' for y in range(-150, FY, 64))
+        b.append(path(d, stroke='#BCE2E6', sw=SW))
+    else:
+        b.append(dots(-600, -330, 640, 60, 140, 5, '#FFFFFF', .6))
+    if n == 8:
+        b.append(tiles_floor(FY - 6, 384, -160, 80, '#C9D5E1', '#B9C7D6', t['o'], SW))
+    else:
+        b.append(floor_boards(FY - 6, 384, -640, 640, 0, -160, 80, t['floor'], WO, SW, seed=n))
+    defs = lg('fl', '#000000', '#000000', 0, 0, 0, 1, .13, 0) + clip('room', rect(-640, -384, 1280, 768))
+    b.append(rect(-640, FY, 1280, 50, 0, fill='url(#fl)'))
+    svg(f'roombase_{n}', 1280, 768, g(b, extra='clip-path="url(#room)"'), defs, center=True)
+
+
+def window_art(n):
+    t = ROOMS[n]
+    x, y = t['win']
+    d, body = window(0, 0, WIN_W, WIN_H, t['o'], SW, t['frame'], t['style'], gid=f'sky{n}')
+    return piece(f'roomwindow_{n}', x - 30, y - 20, WIN_W + 60, WIN_H + 50, g(body, tr=f'translate({x} {y})'), d)
+
+
+def skirting(n):
+    t = ROOMS[n]
+    c = '#C58B5A' if n == 6 else '#FFFFFF'
+    body = rect(-650, FY - 22, 1300, 28, 4, fill=c, stroke=t['o'], sw=SW * .8)
+    return piece(f'roomskirting_{n}', -640, FY - 26, 1280, 36, body)
+
+
+# ---------------------------------------------------------------- palette chrome
+PANEL_H = 176
+
+
+def panel():
+    o = WO
+    defs = lg('pf', '#FFFFFF', '#FFF4D6')
+    body = [rect(6, 8, 1268, PANEL_H + 20, 34, fill=dark('#FFC145', .15), stroke=o, sw=SW),
+            rect(6, 0, 1268, PANEL_H + 20, 34, fill='url(#pf)', stroke=o, sw=SW),
+            rect(40, 12, 1200, 8, 4, fill='#FFFFFF', op=.9)]
+    svg('palette_panel', 1280, PANEL_H + 30, body, defs)
+
+
+def spot():
+    svg('palette_spot', 112, 112, [rect(-52, -52, 104, 104, 26, fill='#FFE9C2'),
+                                   rect(-52, -52, 104, 104, 26, stroke='#F3D49A', sw=2.5)], center=True)
+
+
+def tabs():
+    for name, base_c in (('tab_plain', '#FFFFFF'), ('tab_selected', '#FFC145')):
+        lt = light(base_c, .35)
+        defs = lg('tf', lt, base_c)
+        body = [circle(0, 4, 37, fill=dark(base_c, .3)), circle(0, 0, 37, fill='url(#tf)'),
+                circle(0, 0, 37, stroke=WO, sw=SW)]
+        svg(name, 84, 86, body, defs, center=True)
+
+
+def close_button():
+    o = WO
+    defs = lg('cf', light('#FF6F91', .35), '#FF6F91')
+    body = [circle(0, 4, 28, fill=dark('#FF6F91', .3)), circle(0, 0, 28, fill='url(#cf)'), circle(0, 0, 28, stroke=o, sw=SW),
+            path('M-10 -10L10 10M10 -10L-10 10', stroke=o, sw=11), path('M-10 -10L10 10M10 -10L-10 10', stroke='#FFFFFF', sw=6)]
+    svg('btn_close', 64, 68, body, defs, center=True)
+
+
+def suncatcher():
+    o = WO
+    body = [line(0, 0, 0, 60, stroke=o, sw=2.5)]
+    for k, c in enumerate(('#FF6F91', '#FFC145', '#7ED957', '#4FC3F7', '#B388FF')):
+        body.append(circle(0, 70 + k * 4, 34 - k * 6, fill=c, stroke=o, sw=2.5))
+    body.append(sparkle(0, 90, 16, '#FFFFFF', o, 2.5))
+    svg('suncatcher', 80, 130, g(body, tr='translate(40 0)'))
+
+
+def generate():
+    """Writes the rooms and the chrome; returns {room: {'window': (x, y), 'skirting': (x, y)}}."""
+    out = {}
+    for n in ROOMS:
+        base(n)
+        out[n] = {'window': window_art(n), 'skirting': skirting(n)}
+    panel(), spot(), tabs(), close_button(), suncatcher()
+    return out
+
+
+if __name__ == '__main__':
+    generate()
