@@ -1,7 +1,7 @@
-#!/usr/bin/env python3
-"""Writes assets/symbols/catalogue.json and the art it names: the eight room views with
-their slot views, the tab bars and palette holders with their pages, every palette group
-and every decoration class.
+"""Builds the scene data of the decoration catalogue (assets/symbols/catalogue.json, written
+by make_screens.py): the eight room views with their slot views, the tab bars and palette
+holders with their pages, every palette group and every decoration class. The art it names
+comes from tools/artgen (decor, slots, roomviews); sizes and places are read from there.
 
 A palette group is one row of DECO_GROUPS or slots.SLOT_GROUPS; PAGES says which groups
 stand on which page of which room.
@@ -14,6 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, 'artgen'))
 
 import decor      # noqa: E402
+import lib        # noqa: E402
 import roomviews  # noqa: E402
 import slots      # noqa: E402
 
@@ -91,9 +92,10 @@ def clip(cls, **kw):
 
 class Catalogue:
     def __init__(self):
-        self.sizes = decor.generate()
-        self.slot_art = slots.generate()
-        self.rooms = roomviews.generate()
+        # The drawings themselves are make_art.py's; only their sizes and places are kept.
+        got = {}
+        lib.collect(lambda: got.update(sizes=decor.generate(), slots=slots.generate(), rooms=roomviews.generate()))
+        self.sizes, self.slot_art, self.rooms = got['sizes'], got['slots'], got['rooms']
         self.slot_rows = {row[0]: row for row in slots.SLOT_GROUPS}
         self.deco_rows = {row[0]: row for row in DECO_GROUPS}
         self.symbols = {}
@@ -247,13 +249,5 @@ class Catalogue:
         return self.symbols
 
 
-def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, '..', 'assets', 'symbols', 'catalogue.json')
-    symbols = Catalogue().build()
-    with open(out, 'w', encoding='utf-8') as fh:
-        json.dump(symbols, fh, ensure_ascii=False, indent=1)
-        fh.write('\n')
-
-
-if __name__ == '__main__':
-    main()
+def symbols():
+    return Catalogue().build()

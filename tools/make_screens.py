@@ -10,6 +10,8 @@ import argparse
 import json
 import os
 
+import make_catalogue
+
 W, H = 1280, 768
 OUTLINE = "#5B4636"
 # The product name on the title ribbon is not translated.
@@ -103,14 +105,19 @@ def root():
         clip("TranslationBox_14", name="lang_box", x=640, y=722, frames=3),
         # 4 and 5 share the room picture
         clip("RoomPicture", name="save_mc", x=640, y=384, frames=[4, 5]),
-        clip("show复制_1000", name="show_btn", x=1140, y=700, frames=4),
-        clip("EL_58470_3228_11", name="more_btn", x=140, y=700, frames=4),
+        # palette holders wait below the screen; pages open over the bottom, under the tabs
+        *[clip(f"PaletteHolder{k}", name=f"wp_mc{k}", y=900, frames=4) for k in range(1, 9)],
+        *[clip(f"TabBar{k}", name=f"wp{k}", y=52, frames=4) for k in range(1, 9)],
+        clip("show复制_1000", name="show_btn", x=1165, y=172, frames=4),
+        clip("reset复制_1001", name="reset_btn", x=1165, y=250, frames=4),
+        clip("EL_58470_3228_11", name="more_btn", x=1135, y=332, frames=4),
         marker("detectMcA", 4),
         # 5 show screen
         clip("ClickRoomSuggestion", name="click_mc1", x=170, y=150, frames=5),
         clip("ClickStar", name="click_mc2", x=1130, y=140, frames=5),
         clip("ClickStar", name="click_mc3", x=1130, y=520, frames=5),
         clip("元件462_1038", name="btn_mc", x=640, y=690, frames=5),
+        clip("元件171_1041", name="save_holder", x=1010, y=690, frames=5),
         marker("detect2Mc", 5),
         # 6 and 7 pass through; the replay curtain closes over the title art
         art("title_bg", frames=[6, 7]),
@@ -200,7 +207,7 @@ def symbols():
         "元件576_65": room_group(1),
         "元件575_38": room_group(5),
         "RoomChoiceCurtain": room_choice_curtain(),
-        "RoomPicture": {"children": [clip(f"RoomView{k}", name=f"person_mc{k}", visible=(k == 1))
+        "RoomPicture": {"children": [clip(make_catalogue.ROOM_VIEW[k], name=f"person_mc{k}", visible=(k == 1))
                                      for k in range(1, 9)]},
         "ClickStar": click_star(),
         # frame k shows room k's card: the show screen suggests another room
@@ -208,9 +215,11 @@ def symbols():
             art(f"room_thumb_{k}", frames=k, scale=0.75, rotation=-6) for k in range(1, 8)]},
         "元件462_1038": {"children": [
             art("show_bar"),
-            clip("replay_1039", name="replay_btn", x=-170, y=0),
-            clip("EL_58470_3228_11", name="more_btn", x=170, y=0),
+            clip("replay_1039", name="replay_btn", x=-370, y=0),
+            clip("print_1040", name="print_btn", x=-120, y=0),
+            clip("EL_58470_3228_11", name="more_btn", x=150, y=0),
         ]},
+        "元件171_1041": {"children": [clip("save_1042", name="save_btn")]},
         "元件185_22": curtain_close(23),
         "元件185副本_32": curtain_close(19),
         "元件293_1037": curtain_close(17),
@@ -218,13 +227,13 @@ def symbols():
     s.update(item_toolbar())
     for k in range(1, 9):
         s[f"RoomCard{k}"] = {"children": [art(f"room_thumb_{k}")]}
-        s[f"RoomView{k}"] = {"children": [art(f"room_{k}")]}
     return s
 
 
 # Each file of assets/symbols and what builds it; the library loads every file there.
 FILES = {
     "screens.json": symbols,
+    "catalogue.json": make_catalogue.symbols,
 }
 
 

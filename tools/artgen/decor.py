@@ -968,7 +968,7 @@ def art_name(cls):
 
 
 def generate():
-    """Writes every decoration drawing; returns {class: (width, height)}."""
+    """Draws every decoration (inside lib.collect); returns {class: (width, height)}."""
     sizes = {}
     for prefix, first, drawer, params in FAMILIES:
         for k, p in enumerate(params):
@@ -980,5 +980,9 @@ def generate():
     return sizes
 
 
-if __name__ == '__main__':
+def draw():
     generate()
+
+
+if __name__ == '__main__':
+    main(draw)

@@ -11,10 +11,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import decor  # noqa: E402
 import flags  # noqa: E402
 import lib  # noqa: E402
 import rooms  # noqa: E402
+import roomviews  # noqa: E402
 import scenes  # noqa: E402
+import slots  # noqa: E402
 import thumbs  # noqa: E402
 import toolbar  # noqa: E402
 import ui  # noqa: E402
@@ -26,6 +29,9 @@ GENERATORS = {
     'thumbs': thumbs.draw,  # the eight room cards of the room choice
     'flags': flags.draw,  # language flags and the language picker's looks
     'toolbar': toolbar.draw,  # the item toolbar's strip and buttons
+    'decor': decor.draw,  # one drawing per decoration class
+    'slots': slots.draw,  # slot items (wallpapers, floors, curtains ...) and their palette swatches
+    'roomviews': roomviews.draw,  # the undressed rooms of the decoration screen, palette chrome
 }
 
 

@@ -9,14 +9,14 @@ from slots import piece, FY, WIN_W, WIN_H, SW
 
 # wall, floor, outline, window corner, window style, window frame
 ROOMS = {
-    1: dict(wall='#E3F1FB', floor='#E8D5B5', o=CO, win=(180, -290), style='arch', frame='#FFFFFF'),
-    2: dict(wall='#E6F5E1', floor='#D9A96B', o=WO, win=(-440, -290), style='square', frame='#FFC145'),
-    3: dict(wall='#FFF4D6', floor='#C58B5A', o=WO, win=(140, -290), style='square', frame='#FFFFFF'),
-    4: dict(wall='#EFE6FA', floor='#E8D5B5', o=CO, win=(20, -290), style='arch', frame='#FFFFFF'),
-    5: dict(wall='#FBE3E8', floor='#D9A96B', o=WO, win=(-460, -290), style='square', frame='#FFFFFF'),
-    6: dict(wall='#DDF3EA', floor='#C58B5A', o=WO, win=(-150, -290), style='square', frame='#FFFFFF'),
-    7: dict(wall='#F9D7E6', floor='#F3C1D3', o=WO, win=(250, -290), style='arch', frame='#FFC145'),
-    8: dict(wall='#EAFBFB', floor='#B9C7D6', o=CO, win=(-470, -320), style='round', frame='#FFFFFF'),
+    1: dict(wall='#E3F1FB', floor='#E8D5B5', o=CO, win=(40, -245), style='arch', frame='#FFFFFF'),
+    2: dict(wall='#E6F5E1', floor='#D9A96B', o=WO, win=(-440, -245), style='square', frame='#FFC145'),
+    3: dict(wall='#FFF4D6', floor='#C58B5A', o=WO, win=(60, -245), style='square', frame='#FFFFFF'),
+    4: dict(wall='#EFE6FA', floor='#E8D5B5', o=CO, win=(20, -245), style='arch', frame='#FFFFFF'),
+    5: dict(wall='#FBE3E8', floor='#D9A96B', o=WO, win=(-460, -245), style='square', frame='#FFFFFF'),
+    6: dict(wall='#DDF3EA', floor='#C58B5A', o=WO, win=(-150, -245), style='square', frame='#FFFFFF'),
+    7: dict(wall='#F9D7E6', floor='#F3C1D3', o=WO, win=(100, -245), style='arch', frame='#FFC145'),
+    8: dict(wall='#EAFBFB', floor='#B9C7D6', o=CO, win=(-470, -300), style='round', frame='#FFFFFF'),
 }
 
 
@@ -100,7 +100,7 @@ def suncatcher():
 
 
 def generate():
-    """Writes the rooms and the chrome; returns {room: {'window': (x, y), 'skirting': (x, y)}}."""
+    """Draws the rooms and the chrome (inside lib.collect); returns {room: {'window': (x, y), 'skirting': (x, y)}}."""
     out = {}
     for n in ROOMS:
         base(n)
@@ -109,5 +109,9 @@ def generate():
     return out
 
 
-if __name__ == '__main__':
+def draw():
     generate()
+
+
+if __name__ == '__main__':
+    main(draw)

@@ -393,7 +393,7 @@ def item_art(key, n):
 
 
 def generate():
-    """Writes every slot item and its swatch; returns {key: [(art, x, y), ...]} for the slot views."""
+    """Draws every slot item and its swatch (inside lib.collect); returns {key: [(art, x, y), ...]} for the slot views."""
     placed = {}
     for cls, m, key, drawer, anchor, params in SLOT_GROUPS:
         placed[key] = []
@@ -411,5 +411,9 @@ def generate():
     return placed
 
 
-if __name__ == '__main__':
+def draw():
     generate()
+
+
+if __name__ == '__main__':
+    main(draw)
