@@ -9,6 +9,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/events/InputEvents.h"
 #include "runtime/library/Library.h"
+#include "runtime/util/Guard.h"
 
 namespace game {
 namespace {
@@ -47,19 +48,6 @@ void registerTransitions(rt::Library& lib) {
                 root.gotoAndStop(std::string(t.label));
         });
     }
-    // The long intro with its own Play button: waits on frame 171 until pressed.
-    const char* intro = "元件185副本2_26";
-    lib.registerFrameScript(intro, 1, [](Clip& c) { c.stop(); });
-    lib.registerFrameScript(intro, 171, [](Clip& c) {
-        c.stop();
-        auto btn = c.need("play_btn");
-        btn->addEventListener(rt::events::MOUSE_DOWN,
-                              rt::listener(&c, "introPlay", [&c](rt::Event&) {
-                                  rootOf(c).prevFrame();
-                                  c.play();
-                              }));
-    });
-    lib.registerFrameScript(intro, 180, [](Clip& c) { c.stop(); });
     // The room choice's curtain: opens from frame 2, rests on 17, closes from 18.
     const char* curtain = "RoomChoiceCurtain";
     for (int f : {1, 17}) lib.registerFrameScript(curtain, f, [](Clip& c) { c.stop(); });
@@ -130,12 +118,8 @@ void armRoomGroup(Clip& group, int from) {
 
 void registerRoomChoice(rt::Library& lib) {
     lib.registerFrameScript("元件576_65", 1, [](Clip& c) { armRoomGroup(c, 1); });
-    lib.registerFrameScript("元件575_38", 1, [](Clip& c) {
-        try {
-            armRoomGroup(c, 5);
-        } catch (const std::exception&) {
-        }
-    });
+    lib.registerFrameScript("元件575_38", 1,
+                            [](Clip& c) { rt::ignoreFailure([&] { armRoomGroup(c, 5); }); });
 }
 
 void registerShowScreen(rt::Library& lib) {

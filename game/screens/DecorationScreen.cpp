@@ -1,5 +1,6 @@
 #include "game/GameRoot.h"
 #include "runtime/events/InputEvents.h"
+#include "runtime/util/Guard.h"
 
 namespace game {
 namespace {
@@ -30,10 +31,7 @@ void GameRoot::initA() {
 }
 
 void GameRoot::showGame(rt::Event&) {
-    try {
-        need<rt::Clip>("zc_mc")->gotoAndPlay(2);
-    } catch (const std::exception&) {
-    }
+    rt::ignoreFailure([&] { need<rt::Clip>("zc_mc")->gotoAndPlay(2); });
 }
 
 }  // namespace game

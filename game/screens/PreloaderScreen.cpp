@@ -6,6 +6,7 @@
 #include "runtime/app/Platform.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/util/Guard.h"
 
 namespace game {
 
@@ -79,7 +80,8 @@ void GameRoot::frame1() {
 }
 
 void GameRoot::progressing() {
-    try {
+    // The preloader never stops the game over a missing piece of its art.
+    rt::ignoreFailure([&] {
         totalFrameToLoad = static_cast<double>(stage()->frameRate()) * delaycount;
         frameLoaded += 1;
         percentage = frameLoaded / totalFrameToLoad;
@@ -91,9 +93,7 @@ void GameRoot::progressing() {
             intervalWaitLoadGame =
                 platform().loop.timers().setInterval(1000, [this] { doLoadGame(); });
         }
-    } catch (const std::exception&) {
-        // The preloader never stops the game over a missing piece of its art.
-    }
+    });
 }
 
 void GameRoot::doLoadGame() {

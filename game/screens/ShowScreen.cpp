@@ -2,6 +2,7 @@
 
 #include "game/GameRoot.h"
 #include "runtime/events/InputEvents.h"
+#include "runtime/util/Guard.h"
 
 namespace game {
 
@@ -43,18 +44,14 @@ void GameRoot::init2() {
 }
 
 void GameRoot::clickFjHandler(rt::Event&) {
-    try {
-        need<rt::Clip>("aa_mc")->gotoAndPlay(2);
-    } catch (const std::exception&) {
-    }
+    rt::ignoreFailure([&] { need<rt::Clip>("aa_mc")->gotoAndPlay(2); });
 }
 
 void GameRoot::replayGame(rt::Event&) {
-    try {
+    rt::ignoreFailure([&] {
         need("btn_mc")->setVisible(false);
         gotoAndStop("nullFrame1");
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 }  // namespace game

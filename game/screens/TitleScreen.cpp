@@ -4,6 +4,7 @@
 #include "runtime/events/InputEvents.h"
 #include "runtime/media/SoundSystem.h"
 #include "runtime/time/TweenManager.h"
+#include "runtime/util/Guard.h"
 
 namespace game {
 
@@ -94,10 +95,7 @@ void GameRoot::goTwoEvt() {
         adMob->removeEventListener(AdManager::SCREEN_DISMISSED, this, &GameRoot::goTwoEvt);
         adMob->removeEventListener(AdManager::FAILED_LOAD, this, &GameRoot::goTwoEvt);
     }
-    try {
-        nextFrame();
-    } catch (const std::exception&) {
-    }
+    rt::ignoreFailure([&] { nextFrame(); });
 }
 
 void GameRoot::mouseClick(rt::Event&) {

@@ -49,7 +49,6 @@ class TweenManager {
         double startMs;
         const void* key;
         TweenParams params;
-        bool started = false;
     };
     const Clock& clock_;
     std::vector<Running> tweens_;

@@ -21,4 +21,15 @@ bool guarded(const char* what, Fn&& fn) {
     return false;
 }
 
+// Runs fn and drops an error it throws, unlogged: for steps whose failure the caller means
+// to ignore, leaving things as they were.
+template <class Fn>
+void ignoreFailure(Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception&) {
+        // Ignored on purpose; see the caller.
+    }
+}
+
 }  // namespace rt
