@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "runtime/events/EventDispatcher.h"
@@ -29,6 +31,10 @@ class AdManager : public rt::EventDispatcher {
     virtual void destroyAd() = 0;
     virtual void setVisibility(bool visible) = 0;
     virtual void showInterstitialAd(bool withLoadingScreen) = 0;
+    // Whether ads may load and show now (false while the app is away or exiting).
+    virtual bool adsAllowed() const = 0;
+    // The manager's state, as scenario dumps show it.
+    virtual nlohmann::json state() const = 0;
 };
 
 class RatingPromptApi {
@@ -39,6 +45,8 @@ class RatingPromptApi {
     virtual bool didRateCurrentVersion() = 0;
     virtual void showRatingDialog() = 0;
     virtual void incrementEventCounter() = 0;
+    // The rating service's counters, as scenario dumps show them.
+    virtual nlohmann::json counters() const = 0;
 };
 
 class LeaveDialog {
@@ -68,13 +76,16 @@ struct AdManagerConfig {
 // without that component.
 struct Components {
     std::function<std::shared_ptr<loc::TranslateClass>(rt::Platform&)> makeCatalogue;
-    std::function<std::shared_ptr<AdManager>(rt::Stage&, const AdManagerConfig&)> makeAdManager;
+    std::function<std::shared_ptr<AdManager>(rt::Stage&, rt::Platform&, const AdManagerConfig&)>
+        makeAdManager;
     // Initialises the cross-promotion client with the game key.
     std::function<void(GameRoot&, const std::string& gameKey)> initPromotion;
     // Subscribes the root scene to the client's three events.
     std::function<void(GameRoot&)> subscribePromotionEvents;
     std::function<void(GameRoot&, rt::Clip& parent)> showMoreGames;
-    std::function<std::shared_ptr<RatingPromptApi>(GameRoot&, const std::string& storeId)>
+    // No store identifier (nullopt) on Android; the empty one on iOS.
+    std::function<std::shared_ptr<RatingPromptApi>(GameRoot&,
+                                                   const std::optional<std::string>& storeId)>
         makeRatingPrompt;
     std::function<void(GameRoot&)> startSecondNetwork;
     // Show-screen ads: banner hidden and the second network's interstitial.

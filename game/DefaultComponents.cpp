@@ -1,4 +1,6 @@
 #include "game/Components.h"
+#include "game/InterstitialNetworkEvents.h"
+#include "game/ShellComponents.h"
 #include "localization/TranslateClass.h"
 #include "runtime/app/Platform.h"
 
@@ -9,6 +11,9 @@ Components defaultComponents() {
     c.makeCatalogue = [](rt::Platform& p) {
         return loc::TranslateClass::create({p.paths, &p.library, p.device.languageCode});
     };
+    addShellComponents(c);
+    c.startSecondNetwork = startInterstitialNetwork;
+    c.showScreenAds = showInterstitialNetworkAd;
     return c;
 }
 

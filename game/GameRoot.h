@@ -17,6 +17,9 @@ class Event;
 class SoundChannel;
 class TextField;
 struct Platform;
+namespace sdk {
+class InterstitialNetworkSdk;
+}
 }  // namespace rt
 
 namespace game {
@@ -50,6 +53,20 @@ class GameRoot : public rt::Clip {
     bool adSupported() const { return adMob && adMob->isSupported(); }
     // Every public field under its own name, for scenario dumps (GameRootFields.cpp).
     nlohmann::json fieldsJson() const;
+    // The services of the app that runs the scene.
+    rt::Platform& platform() const { return platform_; }
+
+    // The interstitial network (InterstitialNetworkEvents.cpp); handlers get the location.
+    void initChartboostListeners();
+    void ChartboostClosed(const std::string& location);
+    void ChartboostClicked(const std::string& location);
+    void ChartboostFailed(const std::string& location, int error);
+    void ChartboostDismissed(const std::string& location);
+    void ChartboostOnActivate();
+    void ChartBoostMoreAppsClosed(const std::string& location);
+    void ChartBoostMoreAppsDismissed(const std::string& location);
+    void ChartBoostMoreAppsClick(const std::string& location);
+    void ChartBoostMoreAppsFailed(const std::string& location, int error);
 
     // Preloader (screens/PreloaderScreen.cpp).
     void progressing();
@@ -87,10 +104,6 @@ class GameRoot : public rt::Clip {
     void frame6();
     void frame7();
     void buildGlow();
-    // The services of the app that runs the scene.
-    rt::Platform& platform() const {
-        return platform_;
-    }
 
     static constexpr const char* kMusic = "bg_sound";
     static constexpr int kMusicLoops = 9999;

@@ -1,5 +1,6 @@
 #include "game/GameRoot.h"
 #include "game/RootDumpForms.h"
+#include "game/ShellDumpForms.h"
 #include "localization/TranslateClass.h"
 #include "runtime/media/SoundSystem.h"
 

@@ -10,6 +10,7 @@
 #include "runtime/events/InputEvents.h"
 #include "runtime/library/Library.h"
 #include "runtime/util/Guard.h"
+#include "shell/ShellClasses.h"
 
 namespace game {
 namespace {
@@ -144,6 +145,7 @@ void registerSceneClasses(rt::Library& library, rt::Platform& platform,
     registerLabelButtons(library);
     registerRoomChoice(library);
     registerShowScreen(library);
+    shell::registerShellClasses(library);
     loc::registerPickerClasses(library,
                                [](rt::DisplayObject& root) -> std::shared_ptr<loc::McComboBox> {
                                    auto* game = dynamic_cast<GameRoot*>(&root);

@@ -11,6 +11,7 @@ import json
 import os
 
 import make_catalogue
+import shell_screens
 
 W, H = 1280, 768
 OUTLINE = "#5B4636"
@@ -234,6 +235,7 @@ def symbols():
 FILES = {
     "screens.json": symbols,
     "catalogue.json": make_catalogue.symbols,
+    "shell.json": shell_screens.symbols,
 }
 
 

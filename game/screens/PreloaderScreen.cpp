@@ -36,12 +36,13 @@ void GameRoot::frame1() {
     if (!adMob) {
         if (components_.makeAdManager) {
             adMob = components_.makeAdManager(
-                st, {.units = {.androidBanner = p.settings.get("admob.android.banner"),
-                               .androidInterstitial = p.settings.get("admob.android.interstitial"),
-                               .iosBanner = p.settings.get("admob.ios.banner"),
-                               .iosInterstitial = p.settings.get("admob.ios.interstitial")},
-                     .width = st.stageWidth(),
-                     .height = st.stageHeight()});
+                st, p,
+                {.units = {.androidBanner = p.settings.get("admob.android.banner"),
+                           .androidInterstitial = p.settings.get("admob.android.interstitial"),
+                           .iosBanner = p.settings.get("admob.ios.banner"),
+                           .iosInterstitial = p.settings.get("admob.ios.interstitial")},
+                 .width = st.stageWidth(),
+                 .height = st.stageHeight()});
         }
     } else if (adMob->isSupported()) {
         adMob->destroyAd();
@@ -56,8 +57,9 @@ void GameRoot::frame1() {
     if (adSupported() && !ratingPrompt && components_.makeRatingPrompt) {
         countPlay = 0;
         const bool ios = p.device.isIOS();
-        ratingPrompt =
-            components_.makeRatingPrompt(*this, ios ? "" : p.settings.get("rating.storeId"));
+        // The iOS prompt gets the empty store identifier, elsewhere none at all.
+        ratingPrompt = components_.makeRatingPrompt(
+            *this, ios ? std::optional<std::string>("") : std::nullopt);
         if (ratingPrompt && ios) ratingPrompt->enableInlineStoreView();
     }
     chartboostSoundOff = false;

@@ -75,10 +75,13 @@ void GameRoot::initC() {
 }
 
 void GameRoot::playGame(rt::Event&) {
-    if (!adSupported()) {
+    // Where no ad may show now the manager would answer nothing at all: go on at once.
+    if (!adSupported() || !adMob->adsAllowed()) {
         goTwoEvt();
         return;
     }
+    // A press while the loading screen or the interstitial is up asks for nothing more.
+    if (adMob->hasListener(AdManager::SCREEN_DISMISSED, this, &GameRoot::goTwoEvt)) return;
     adMob->destroyAd();
     adMob->addEventListener(AdManager::SCREEN_DISMISSED, rt::listener(this, &GameRoot::goTwoEvt));
     adMob->addEventListener(AdManager::FAILED_LOAD, rt::listener(this, &GameRoot::goTwoEvt));
@@ -103,6 +106,8 @@ void GameRoot::mouseClick(rt::Event&) {
         sf = !sf;
         volumeSize = sf ? 1 : 0;
         myChannel->setVolume(volumeSize, 0);
+        // An ad or a dialog may have stopped the music meanwhile: on means playing.
+        if (sf && !myChannel->playing()) myChannel = platform().sound.play(mymp3, 0, kMusicLoops);
     }
     if (auto music = music_mc()) music->gotoAndStop(sf ? 1 : 2);
 }

@@ -54,4 +54,10 @@ bool Settings::getBool(const std::string& key, bool fallback) const {
     return it->get<bool>();
 }
 
+double Settings::getNumber(const std::string& key, double fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_number()) return fallback;
+    return it->get<double>();
+}
+
 }  // namespace rt

@@ -14,6 +14,7 @@ class Settings {
                          const std::filesystem::path& overrides = {});
     std::string get(const std::string& key, const std::string& fallback = "") const;
     bool getBool(const std::string& key, bool fallback = false) const;
+    double getNumber(const std::string& key, double fallback = 0) const;
     void set(const std::string& key, nlohmann::json value) { values_[key] = std::move(value); }
 
   private:

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -14,8 +16,14 @@
 // The whole game, headless, on a fresh data directory; scenario lines drive it.
 class GameHarness {
   public:
+    using SettingsOverride = std::map<std::string, nlohmann::json>;
+    // No simulated ad SDK: Play goes straight on.
+    static SettingsOverride noAds() {
+        return {{"ads.simulation", "unsupported"}, {"secondNetwork.simulation", "unsupported"}};
+    }
+
     explicit GameHarness(game::Components components = game::defaultComponents(),
-                         const std::string& name = "game") {
+                         const std::string& name = "game", const SettingsOverride& settings = {}) {
         app::Options o;
         o.headless = true;
         o.dataDir = std::filesystem::temp_directory_path() /
@@ -23,6 +31,7 @@ class GameHarness {
         o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
         o.freshData = true;
         app_ = std::make_unique<app::GameApp>(o, std::move(components));
+        for (const auto& [key, value] : settings) app_->platform().settings.set(key, value);
         app_->start();
         runner_ = std::make_unique<app::ScenarioRunner>(*app_, out_);
     }
@@ -37,9 +46,19 @@ class GameHarness {
     }
     // From start-up to the title screen with its set-up done.
     void toTitle() { run("tick 150\ntick 2"); }
+    // Play, through the loading screen and a test interstitial if one shows.
     void toRoomChoice() {
         toTitle();
         run("click root.play_btn\ntick");
+        auto& stage = app_->stage();
+        for (int i = 0; i < 600; ++i) {
+            const bool covered =
+                stage.getChildByName("loadingAd") || stage.getChildByName("adTransition");
+            if (root().currentFrame() == 3 && !covered) break;
+            run(stage.getChildByName("testAd") ? "click **.closeAd" : "tick");
+        }
+        if (root().currentFrame() != 3)
+            throw std::runtime_error("Play did not reach the room choice");
     }
 
     game::GameRoot& root() { return *app_->root(); }

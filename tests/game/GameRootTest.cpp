@@ -14,6 +14,9 @@ class FakeAds : public game::AdManager {
     void destroyAd() override { ++destroyed; }
     void setVisibility(bool v) override { visible = v; }
     void showInterstitialAd(bool withScreen) override { asked += withScreen; }
+    bool adsAllowed() const override { return allowed; }
+    nlohmann::json state() const override { return {{"showAds", allowed}}; }
+    bool allowed = true;
     int destroyed = 0, asked = 0;
     bool visible = true;
 };
@@ -25,6 +28,7 @@ class FakeRating : public game::RatingPromptApi {
     bool didRateCurrentVersion() override { return false; }
     void showRatingDialog() override { ++shown; }
     void incrementEventCounter() override { ++counted; }
+    nlohmann::json counters() const override { return {{"events", counted}}; }
     bool inlineView = false;
     int shown = 0, counted = 0;
 };
@@ -32,9 +36,13 @@ class FakeRating : public game::RatingPromptApi {
 game::Components withAds(std::shared_ptr<FakeAds> ads,
                          std::shared_ptr<FakeRating> rating = nullptr) {
     game::Components c = game::defaultComponents();
-    c.makeAdManager = [ads](rt::Stage&, const game::AdManagerConfig&) { return ads; };
+    c.makeAdManager = [ads](rt::Stage&, rt::Platform&, const game::AdManagerConfig&) {
+        return ads;
+    };
     if (rating)
-        c.makeRatingPrompt = [rating](game::GameRoot&, const std::string&) { return rating; };
+        c.makeRatingPrompt = [rating](game::GameRoot&, const std::optional<std::string>&) {
+            return rating;
+        };
     return c;
 }
 
@@ -154,7 +162,7 @@ TEST(RoomChoice, TagsHandCursorAndGlow) {
 }
 
 TEST(Play, WithoutAdsGoesStraightOnAndTheMusicKeepsPlaying) {
-    GameHarness g;
+    GameHarness g(game::defaultComponents(), "game", GameHarness::noAds());
     g.toTitle();
     g.run(
         "click root.play_btn\nexpect root currentFrame 3\nexpect sound bg_sound playing\nexpect "
@@ -186,9 +194,10 @@ TEST(StartUp, ComponentsAreMadeOnceAndTheRatingPromptOnlyWithAds) {
     int made = 0;
     auto c = withAds(ads, rating);
     auto inner = c.makeAdManager;
-    c.makeAdManager = [&made, inner](rt::Stage& s, const game::AdManagerConfig& config) {
+    c.makeAdManager = [&made, inner](rt::Stage& s, rt::Platform& p,
+                                     const game::AdManagerConfig& config) {
         ++made;
-        return inner(s, config);
+        return inner(s, p, config);
     };
     GameHarness g(c);
     g.root().gotoAndStop(2);
@@ -198,7 +207,7 @@ TEST(StartUp, ComponentsAreMadeOnceAndTheRatingPromptOnlyWithAds) {
     EXPECT_TRUE(g.root().ratingPrompt);
     EXPECT_EQ(g.root().initOrbivanta, 1);
 
-    GameHarness plain;
+    GameHarness plain(game::defaultComponents(), "game", GameHarness::noAds());
     EXPECT_FALSE(plain.root().ratingPrompt);
 }
 
@@ -218,7 +227,8 @@ TEST(Random, RangesAreInclusive) {
 }
 
 TEST(ScreenFlow, ShowAndReplayLeadBackToTheTitle) {
-    GameHarness g;
+    // The show screen's interstitial would cover the buttons; ad flows have their own tests.
+    GameHarness g(game::defaultComponents(), "game", GameHarness::noAds());
     g.toRoomChoice();
     g.run("click root.元件575_38.personSelect_mc6\ntick 32");
     EXPECT_TRUE(g.root().save_mc()->need("person_mc6")->visible());
@@ -234,7 +244,8 @@ TEST(ScreenFlow, ShowAndReplayLeadBackToTheTitle) {
 }
 
 TEST(ScreenFlow, ClickCatcherLeadsBackToTheRoomChoice) {
-    GameHarness g;
+    // The show screen's interstitial would cover the buttons; ad flows have their own tests.
+    GameHarness g(game::defaultComponents(), "game", GameHarness::noAds());
     g.toRoomChoice();
     g.run("click root.元件576_65.personSelect_mc1\ntick 32\nclick root.show_btn\ntick 23");
     ASSERT_EQ(g.root().currentFrame(), 5);

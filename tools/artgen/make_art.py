@@ -18,6 +18,7 @@ import rooms  # noqa: E402
 import roomviews  # noqa: E402
 import scenes  # noqa: E402
 import slots  # noqa: E402
+import shell  # noqa: E402
 import thumbs  # noqa: E402
 import toolbar  # noqa: E402
 import ui  # noqa: E402
@@ -32,6 +33,7 @@ GENERATORS = {
     'decor': decor.draw,  # one drawing per decoration class
     'slots': slots.draw,  # slot items (wallpapers, floors, curtains ...) and their palette swatches
     'roomviews': roomviews.draw,  # the undressed rooms of the decoration screen, palette chrome
+    'shell': shell.draw,  # loading screens before an interstitial, the rating prompt's panel
 }
 
 

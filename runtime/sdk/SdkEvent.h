@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "runtime/events/Event.h"
+
+namespace rt::sdk {
+
+// A notice from a simulated SDK, with what the real ones carry along.
+class SdkEvent : public Event {
+  public:
+    explicit SdkEvent(std::string type, int code = 0) : Event(std::move(type)), code(code) {}
+    int code;  // error code of error notices
+    std::string location;
+    double amount = 0;
+    std::string rewardType;
+};
+
+// How a simulated SDK behaves, from its setting: "ok", "fail" or "unsupported".
+enum class Simulation { Ok, Fail, Unsupported };
+Simulation parseSimulation(const std::string& setting);
+
+}  // namespace rt::sdk

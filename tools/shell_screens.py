@@ -1,0 +1,53 @@
+"""Scene data of the shell: the loading screens before an interstitial and the rating
+prompt's dialog (assets/symbols/shell.json, written by make_screens.py). Art comes from
+tools/artgen/shell.py."""
+
+OUTLINE = "#5B4636"
+
+
+def art(drawing, **kw):
+    return {"art": drawing, **kw}
+
+
+def text(w, h, size, color, **kw):
+    return {"text": {"width": w, "height": h, "size": size, "bold": True, "color": color,
+                     "align": "center"}, **kw}
+
+
+def loading_screen(background):
+    # Background art, then the bar and the two texts: the interstitial's cover hides
+    # the clips and texts but leaves the drawn background.
+    return {"frames": 1, "children": [
+        art(background),
+        text(600, 64, 44, OUTLINE, name="loading_txt", x=340, y=468),
+        {"clip": "LoadBar", "name": "loadbar", "x": 320, "y": 548},
+        text(600, 52, 30, OUTLINE, name="wait_txt", x=340, y=618),
+    ]}
+
+
+def choice(skin, w, h, size):
+    return {"frames": 1, "children": [art(skin), text(w, h, size, "#FFFFFF", name="txt", x=-w / 2, y=-h / 2)]}
+
+
+def rating_dialog():
+    return {"frames": 1, "children": [
+        {"rect": [0, 0, 1280, 768], "color": "#2B1D14", "fillAlpha": 0.55, "name": "dim"},
+        art("rating_panel", x=640, y=384),
+        text(520, 64, 38, "#FFFFFF", name="title_txt", x=380, y=198),
+        text(600, 120, 28, OUTLINE, name="message_txt", x=340, y=290),
+        {"clip": "RatingChoiceRate", "name": "rate_btn", "x": 640, "y": 462},
+        {"clip": "RatingChoiceLater", "name": "later_btn", "x": 488, "y": 560},
+        {"clip": "RatingChoiceNever", "name": "never_btn", "x": 792, "y": 560},
+    ]}
+
+
+def symbols():
+    return {
+        "LoadingMc": loading_screen("loading_bg"),
+        "LoadingMc2": loading_screen("loading_bg2"),
+        "LoadingMc3": loading_screen("loading_bg3"),
+        "RatingDialogMc": rating_dialog(),
+        "RatingChoiceRate": choice("btn_label_green", 200, 56, 30),
+        "RatingChoiceLater": choice("btn_label_blue", 200, 56, 26),
+        "RatingChoiceNever": choice("btn_label_pink", 200, 56, 26),
+    }
