@@ -8,7 +8,8 @@ namespace rt::sdk {
 // A notice from a simulated SDK, with what the real ones carry along.
 class SdkEvent : public Event {
   public:
-    explicit SdkEvent(std::string type, int code = 0) : Event(std::move(type)), code(code) {}
+    explicit SdkEvent(std::string type, int errorCode = 0)
+        : Event(std::move(type)), code(errorCode) {}
     int code;  // error code of error notices
     std::string location;
     double amount = 0;
