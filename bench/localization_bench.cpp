@@ -24,8 +24,8 @@ struct Catalogue {
           library(std::filesystem::path(NEST_SOURCE_DIR) / "assets") {
         library.loadSymbols();
         loc::registerPickerClasses(library, nullptr);
-        cat = loc::TranslateClass::create({paths, &library, "en"});
-        for (const loc::ShownText& s : loc::shownTexts()) {
+        cat = loc::TranslateClass::create({paths, &library, "en", library.documentsDir()});
+        for (const loc::ShownText& s : loc::shownTexts(library)) {
             auto tf = std::make_shared<rt::TextField>(s.width, s.height);
             rt::TextFormat f;
             f.size = s.size;

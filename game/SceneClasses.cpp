@@ -5,6 +5,7 @@
 
 #include "game/GameRoot.h"
 #include "localization/McComboBox.h"
+#include "localization/ShownTexts.h"
 #include "localization/TranslateClass.h"
 #include "runtime/display/TextField.h"
 #include "runtime/events/InputEvents.h"
@@ -55,26 +56,17 @@ void registerTransitions(rt::Library& lib) {
     lib.registerFrameScript(curtain, 30, [](Clip& c) { c.stop(); });
 }
 
-// Label buttons: a text field `txt` filled from the catalogue.
-struct LabelButton {
-    const char* className;
-    const char* key;
-};
-constexpr LabelButton kLabelButtons[] = {
-    {"EL_75126_3102_13", "IDS_TR_PLAY"}, {"EL_58470_3228_11", "IDS_TR_MORE_GAMES"},
-    {"show复制_1000", "IDS_TR_SHOW"},    {"reset复制_1001", "IDS_TR_RESET"},
-    {"replay_1039", "IDS_TR_REPLAY"},    {"print_1040", "IDS_TR_PRINT"},
-    {"save_1042", "IDS_TR_SAVE"},
-};
-
+// Label buttons: the shown texts placed in a symbol, whose text field is filled from the
+// catalogue.
 void registerLabelButtons(rt::Library& lib) {
-    for (const LabelButton& b : kLabelButtons) {
-        lib.registerFrameScript(b.className, 1, [key = std::string(b.key)](Clip& c) {
+    for (const loc::ShownText& b : loc::shownTextList()) {
+        if (!b.symbol) continue;
+        lib.registerFrameScript(b.symbol, 1, [b](Clip& c) {
             c.stop();
             c.setButtonMode(true);
-            auto txt = c.need<rt::TextField>("txt");
+            auto txt = c.need<rt::TextField>(loc::kShownTextField);
             GameRoot& root = rootOf(c);
-            if (root.locTx) root.locTx(*txt, key, 1, true, "caseUp", true);
+            if (root.locTx) root.locTx(*txt, b.key, b.maxLines, true, b.toCase, true);
             txt->setMouseEnabled(false);
             txt->setSelectable(false);
         });

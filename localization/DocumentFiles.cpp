@@ -34,12 +34,7 @@ std::string decodeDocument(std::string_view bytes) {
     return text;
 }
 
-std::filesystem::path documentsFolder() {
-    return std::filesystem::path(NEST_SOURCE_DIR) / "localization" / "documents";
-}
-
-std::string readDocumentBytes(const std::filesystem::path& file) {
-    const std::filesystem::path path = file.is_absolute() ? file : documentsFolder() / file;
+std::string readDocumentBytes(const std::filesystem::path& path) {
     rt::ReadResult read = rt::readRegularFile(path, kMaxDocumentBytes);
     if (read.status != rt::ReadStatus::Ok)
         throw std::runtime_error("cannot read translation document " + path.string() + ": " +

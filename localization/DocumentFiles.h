@@ -10,15 +10,11 @@ namespace loc {
 // dropped and every malformed sequence becomes U+FFFD, so the text is always valid UTF-8.
 std::string decodeDocument(std::string_view bytes);
 
-// The folder that holds the documents, <source root>/localization/documents.
-std::filesystem::path documentsFolder();
-
 // A document past this is not one of ours; it is refused rather than fitted for minutes.
 constexpr std::size_t kMaxDocumentBytes = 8u << 20;
 
-// Reads and decodes one document file. A relative path names a file of documentsFolder(),
-// e.g. "TranslateClass_EN.txt". Throws std::runtime_error when the file cannot be read:
-// the documents ship with the game, so a missing one is a broken installation.
+// Reads and decodes one document file. Throws std::runtime_error when the file cannot be
+// read: the documents ship with the game, so a missing one is a broken installation.
 std::string readDocument(const std::filesystem::path& file);
 // The document's bytes as stored, byte-order mark included.
 std::string readDocumentBytes(const std::filesystem::path& file);

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 namespace rt {
@@ -9,11 +10,13 @@ class Library;
 namespace loc {
 
 // What an engine needs of the platform: the stores, the editor classes of the picker,
-// and the device's language code.
+// the device's language code and the folder of the translation documents (the assets'
+// documents folder, so that they come from the same root as the rest of the assets).
 struct LocContext {
     rt::StoragePaths& paths;
     rt::Library* library = nullptr;  // none: no picker can be drawn (tests of the engine alone)
     std::string deviceLanguage;
+    std::filesystem::path documents;
 };
 
 }  // namespace loc

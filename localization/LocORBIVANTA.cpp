@@ -48,7 +48,7 @@ LocORBIVANTA::LocORBIVANTA(const LocContext& context)
     : LocalizationOrb(context, 3, MENU_ALIGNMENT_CENTER) {
     addLanguages(kLanguages);
     loadCookiesOrUseOSlangOrSetDefault();
-    reserveDictionary(readDocumentBytes("LocORBIVANTA_EN.txt"));
+    reserveDictionary(readDocumentBytes(context.documents / "LocORBIVANTA_EN.txt"));
 }
 
 }  // namespace loc

@@ -41,8 +41,8 @@ LocalizationEngine::~LocalizationEngine() = default;
 
 void LocalizationEngine::addLanguage(const std::string& document, const std::string& iconLabel,
                                      const std::string& short_, const std::string& long_) {
-    auto lang =
-        std::make_shared<LocLanguage>(readDocument(document + ".txt"), iconLabel, short_, long_);
+    auto lang = std::make_shared<LocLanguage>(
+        readDocument(context_.documents / (document + ".txt")), iconLabel, short_, long_);
     _arrLang.push_back(lang);
     languageAdded(lang);
 }

@@ -50,6 +50,8 @@ class Library {
 
     std::shared_ptr<const Drawing> drawing(const std::string& id);
     std::filesystem::path soundPath(const std::string& name) const;
+    // The folder of the text documents that ship with the assets (translations).
+    std::filesystem::path documentsDir() const { return assetsDir_ / "documents"; }
 
   private:
     std::filesystem::path assetsDir_;

@@ -12,6 +12,7 @@
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/backend/headless/RecordingSound.h"
 #include "runtime/display/Stage.h"
+#include "tests/support/SourceAssets.h"
 
 // The whole game, headless, on a fresh data directory; scenario lines drive it.
 class GameHarness {
@@ -28,7 +29,7 @@ class GameHarness {
         o.headless = true;
         o.dataDir = std::filesystem::temp_directory_path() /
                     ("nestorine-test-" + name + std::to_string(::getpid()));
-        o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
+        o.assetsDir = testsupport::sourceAssets();
         o.freshData = true;
         app_ = std::make_unique<app::GameApp>(o, std::move(components));
         for (const auto& [key, value] : settings) app_->platform().settings.set(key, value);

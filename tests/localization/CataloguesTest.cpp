@@ -11,6 +11,7 @@
 #include "localization/TranslateClass.h"
 #include "runtime/storage/KeyValueStore.h"
 #include "runtime/storage/StoragePaths.h"
+#include "tests/support/SourceAssets.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ class Catalogues : public ::testing::Test {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    loc::LocContext on(const std::string& device) { return {paths, nullptr, device}; }
+    loc::LocContext on(const std::string& device) {
+        return {paths, nullptr, device, testsupport::sourceDocuments()};
+    }
     void pick(loc::Localization& game, const std::string& iconLabel) {
         for (const auto& l : game.languages())
             if (l->iconLabel == iconLabel) return game.pick(l);
@@ -79,7 +82,7 @@ TEST_F(Catalogues, GameCatalogueStartLanguageFromStoredCodeOrDevice) {
                      << "stored '" << c.stored << "' device '" << c.device << "'");
         rt::StoragePaths own(dir / std::to_string(i++));
         if (*c.stored) storeCode(own, c.stored);
-        TranslateClass game({own, nullptr, c.device});
+        TranslateClass game({own, nullptr, c.device, testsupport::sourceDocuments()});
         EXPECT_EQ(iconOf(game), c.iconLabel);
         EXPECT_EQ(storedCode(own), c.storedAfter);
     }
@@ -97,7 +100,7 @@ TEST_F(Catalogues, PromoCatalogueStartLanguageFromStoredCodeOrDevice) {
                      << "stored '" << c.stored << "' device '" << c.device << "'");
         rt::StoragePaths own(dir / std::to_string(i++));
         if (*c.stored) storeCode(own, c.stored);
-        LocORBIVANTA promo({own, nullptr, c.device});
+        LocORBIVANTA promo({own, nullptr, c.device, testsupport::sourceDocuments()});
         EXPECT_EQ(iconOf(promo), c.iconLabel);
         EXPECT_EQ(storedCode(own), c.storedAfter);
     }
@@ -117,16 +120,16 @@ TEST_F(Catalogues, PromoCatalogueMadeAfterTheGameFollowsTheGamesStoredCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
         rt::StoragePaths own(dir / std::to_string(i++));
-        TranslateClass game({own, nullptr, c.device});
+        TranslateClass game({own, nullptr, c.device, testsupport::sourceDocuments()});
         EXPECT_EQ(iconOf(game), c.game);
         EXPECT_EQ(storedCode(own), c.stored);
-        auto promo = LocORBIVANTA::INS({own, nullptr, c.device});
+        auto promo = LocORBIVANTA::INS({own, nullptr, c.device, testsupport::sourceDocuments()});
         EXPECT_EQ(iconOf(*promo), c.promo);
         LocORBIVANTA::release();
     }
     rt::StoragePaths czech(dir / "czech");
-    TranslateClass game({czech, nullptr, "cs"});
-    auto promo = LocORBIVANTA::INS({czech, nullptr, "cs"});
+    TranslateClass game({czech, nullptr, "cs", testsupport::sourceDocuments()});
+    auto promo = LocORBIVANTA::INS({czech, nullptr, "cs", testsupport::sourceDocuments()});
     EXPECT_EQ(promo->getTxt(LocORBIVANTA::IDS_TR_MORE_GAMES), "more games");
     LocORBIVANTA::release();  // its context refers to this test's folder
 }
@@ -154,21 +157,21 @@ TEST_F(Catalogues, PickedLanguageIsRestoredByTheNextStartOfEitherCatalogue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picked);
         rt::StoragePaths own(dir / std::to_string(i++));
-        TranslateClass game({own, nullptr, "de"});
+        TranslateClass game({own, nullptr, "de", testsupport::sourceDocuments()});
         // The promo client already runs; it picks again when its overlay is shown.
-        LocORBIVANTA promo({own, nullptr, "de"});
+        LocORBIVANTA promo({own, nullptr, "de", testsupport::sourceDocuments()});
         int changes = 0;
         promo.changeLangEvent = [&] { ++changes; };
         pick(game, c.picked);
         EXPECT_EQ(iconOf(game), c.picked);
         EXPECT_EQ(storedCode(own), c.stored);
 
-        TranslateClass restarted({own, nullptr, "fr"});
+        TranslateClass restarted({own, nullptr, "fr", testsupport::sourceDocuments()});
         EXPECT_EQ(iconOf(restarted), c.restored);
         promo.loadCookiesOrUseOSlangOrSetDefault();
         EXPECT_EQ(iconOf(promo), c.restored);
         EXPECT_EQ(changes, 1);
-        LocORBIVANTA fresh({own, nullptr, "fr"});
+        LocORBIVANTA fresh({own, nullptr, "fr", testsupport::sourceDocuments()});
         EXPECT_EQ(iconOf(fresh), c.restored);
     }
 }

@@ -12,6 +12,7 @@
 #include "localization/DocumentFiles.h"
 #include "localization/TestDictionary.h"
 #include "runtime/util/DebugLog.h"
+#include "tests/support/SourceAssets.h"
 
 namespace loc::test {
 namespace {
@@ -127,7 +128,7 @@ std::vector<std::string> documentNames(const std::string& catalogue,
 std::vector<std::string> parseListingKeys(TestDictionary& dict, const std::string& name) {
     rt::DebugLog::clear();
     dict._generateConstByTrace = true;
-    dict.parseAndFillDic(readDocument(name));
+    dict.parseAndFillDic(readDocument(testsupport::sourceDocuments() / name));
     return rt::DebugLog::lines();
 }
 
@@ -143,7 +144,7 @@ TEST(Documents, FolderHoldsExactlyBothCatalogues) {
     for (const auto& n : documentNames("TranslateClass", kGameCodes)) expected.insert(n);
     for (const auto& n : documentNames("LocORBIVANTA", kPromoCodes)) expected.insert(n);
     std::set<std::string> present;
-    for (const auto& entry : std::filesystem::directory_iterator(documentsFolder()))
+    for (const auto& entry : std::filesystem::directory_iterator(testsupport::sourceDocuments()))
         present.insert(entry.path().filename().string());
     EXPECT_EQ(present, expected);
     EXPECT_EQ(expected.size(), 53u);
@@ -153,7 +154,7 @@ TEST(Documents, EveryFileHasTheMarkCrLfLineEndsAndTheEndLine) {
     auto names = documentNames("TranslateClass", kGameCodes);
     for (const auto& n : documentNames("LocORBIVANTA", kPromoCodes)) names.push_back(n);
     for (const std::string& name : names) {
-        std::ifstream in(documentsFolder() / name, std::ios::binary);
+        std::ifstream in(testsupport::sourceDocuments() / name, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
         EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << name;
         for (std::size_t lf = bytes.find('\n'); lf != std::string::npos;
@@ -201,7 +202,7 @@ TEST(Documents, PromotionDocumentsHoldThreeKeysInOrder) {
 
 TEST(Documents, UnitedKingdomPromotionTexts) {
     TestDictionary dict;
-    dict.parseAndFillDic(readDocument("LocORBIVANTA_UK.txt"));
+    dict.parseAndFillDic(readDocument(testsupport::sourceDocuments() / "LocORBIVANTA_UK.txt"));
     rt::DebugLog::clear();
     EXPECT_EQ(dict.getTxt("IDS_TR_MORE_GAMES"), "more games");
     EXPECT_EQ(dict.getTxt("IDS_TR_NEW"), "New");
@@ -211,7 +212,7 @@ TEST(Documents, UnitedKingdomPromotionTexts) {
 
 TEST(Documents, BackslashInADocumentReachesCallersAsALineBreak) {
     TestDictionary dict;
-    dict.parseAndFillDic(readDocument(documentsFolder() / "TranslateClass_EN.txt"));
+    dict.parseAndFillDic(readDocument(testsupport::sourceDocuments() / "TranslateClass_EN.txt"));
     const auto text = dict.getTxt("IDS_TR_TAP_HERE_TO_RESUME");
     ASSERT_TRUE(text.has_value());
     EXPECT_NE(text->find('\n'), std::string::npos);
@@ -219,7 +220,8 @@ TEST(Documents, BackslashInADocumentReachesCallersAsALineBreak) {
 }
 
 TEST(Documents, MissingDocumentThrows) {
-    EXPECT_THROW(readDocument("TranslateClass_XX.txt"), std::runtime_error);
+    EXPECT_THROW(readDocument(testsupport::sourceDocuments() / "TranslateClass_XX.txt"),
+                 std::runtime_error);
 }
 
 }  // namespace

@@ -59,14 +59,14 @@ const TestLanguage kLanguages[] = {
     {"PL", "pl", "Hi"},
 };
 
-// An engine with the five small test languages, driven by hand.
+// An engine with the five small test languages of the context's documents folder, driven
+// by hand.
 template <class Base>
 class TinyEngine : public Base {
   public:
-    TinyEngine(const loc::LocContext& context, const fs::path& docs) : Base(context) {
+    explicit TinyEngine(const loc::LocContext& context) : Base(context) {
         for (const TestLanguage& l : kLanguages)
-            this->addLanguage((docs / l.code).string(), l.iconLabel, l.code,
-                              std::string("Name ") + l.code);
+            this->addLanguage(l.code, l.iconLabel, l.code, std::string("Name ") + l.code);
     }
     void start() { this->loadCookiesOrUseOSlangOrSetDefault(); }
     void switchTo(const std::string& iconLabel) {
@@ -104,13 +104,13 @@ class EngineFixture : public ::testing::Test {
     fs::path dir = freshDir();
     fs::path docs = dir / "docs";
     rt::StoragePaths paths{dir / "data"};
-    loc::LocContext context{paths, nullptr, "en"};
+    loc::LocContext context{paths, nullptr, "en", docs};
 };
 
 template <class Base>
 class BothEngines : public EngineFixture {
   protected:
-    TinyEngine<Base> tested{context, docs};
+    TinyEngine<Base> tested{context};
     static constexpr bool kGame = std::is_same_v<Base, loc::Localization>;
 };
 using EngineTypes = ::testing::Types<loc::Localization, loc::LocalizationOrb>;
@@ -118,7 +118,7 @@ TYPED_TEST_SUITE(BothEngines, EngineTypes);
 
 class GameEngine : public EngineFixture {
   protected:
-    TinyEngine<loc::Localization> engine{context, docs};
+    TinyEngine<loc::Localization> engine{context};
 };
 
 TYPED_TEST(BothEngines, LaterLocTextOnAFieldKeepsTheFirstCallsKeyLinesCaseAndPlace) {

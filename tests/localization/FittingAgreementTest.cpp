@@ -6,8 +6,10 @@
 #include "localization/DocumentFiles.h"
 #include "localization/ShownTexts.h"
 #include "localization/TextFitter.h"
+#include "runtime/library/Library.h"
 #include "runtime/text/TextMeasurer.h"
 #include "tests/localization/ReferenceFitter.h"
+#include "tests/support/SourceAssets.h"
 
 namespace {
 
@@ -35,7 +37,8 @@ const Language kLanguages[] = {
 // Just the key=text lines of a document, enough for the test's own look-ups.
 std::map<std::string, std::string> textsOf(const std::string& doc) {
     std::map<std::string, std::string> out;
-    const std::string body = loc::readDocument("TranslateClass_" + doc + ".txt");
+    const std::string body =
+        loc::readDocument(testsupport::sourceDocuments() / ("TranslateClass_" + doc + ".txt"));
     std::size_t pos = 0;
     while (pos < body.size()) {
         std::size_t end = body.find('\n', pos);
@@ -75,7 +78,9 @@ TEST_P(FittingAgreement, EveryShownTextAtItsFieldAndOverASweepOfWidths) {
     const Language lang = GetParam();
     const auto texts = textsOf(lang.doc);
     rt::TextMeasurer measurer;
-    for (const loc::ShownText& s : loc::shownTexts()) {
+    rt::Library library(testsupport::sourceAssets());
+    library.loadSymbols();
+    for (const loc::ShownText& s : loc::shownTexts(library)) {
         const std::string text = inCase(texts.at(s.key), s.toCase);
         loc::FitRequest r;
         r.text = text;

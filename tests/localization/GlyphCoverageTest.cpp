@@ -3,8 +3,10 @@
 #include "localization/LanguageTags.h"
 #include "localization/ShownTexts.h"
 #include "localization/TranslateClass.h"
+#include "runtime/library/Library.h"
 #include "runtime/storage/StoragePaths.h"
 #include "runtime/text/TextLayout.h"
+#include "tests/support/SourceAssets.h"
 
 namespace {
 
@@ -12,7 +14,10 @@ namespace {
 // language: no font fallback ends in boxes.
 TEST(GlyphCoverage, EveryShownTextAndEveryLanguageNameHasItsGlyphs) {
     rt::StoragePaths paths(std::filesystem::temp_directory_path() / "nestorine-glyphs");
-    auto cat = loc::TranslateClass::create({paths, nullptr, "en"});
+    rt::Library library(testsupport::sourceAssets());
+    library.loadSymbols();
+    const auto texts = loc::shownTexts(library);
+    auto cat = loc::TranslateClass::create({paths, nullptr, "en", library.documentsDir()});
     rt::TextFormat f;
     f.bold = true;
     f.size = 30;
@@ -21,7 +26,7 @@ TEST(GlyphCoverage, EveryShownTextAndEveryLanguageNameHasItsGlyphs) {
     for (const auto& lang : cat->languages()) {
         cat->pick(lang);
         const std::string shaping = loc::shapingLanguage(lang->iconLabel);
-        for (const loc::ShownText& s : loc::shownTexts()) {
+        for (const loc::ShownText& s : texts) {
             const std::string text = cat->convertCase(cat->getTxt(s.key).value_or(""), s.toCase);
             ASSERT_FALSE(text.empty()) << lang->iconLabel << " " << s.key;
             EXPECT_EQ(rt::TextLayout(text, f, 0, shaping).missingGlyphs(), 0)

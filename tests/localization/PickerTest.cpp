@@ -16,6 +16,7 @@
 #include "runtime/storage/KeyValueStore.h"
 #include "runtime/util/DebugLog.h"
 #include "tests/runtime/RuntimeWorld.h"
+#include "tests/support/SourceAssets.h"
 
 namespace {
 
@@ -77,7 +78,9 @@ class Picker : public ::testing::Test {
         rt::DebugLog::clear();
     }
 
-    loc::LocContext on(const std::string& device) { return {world.paths, &lib, device}; }
+    loc::LocContext on(const std::string& device) {
+        return {world.paths, &lib, device, lib.documentsDir()};
+    }
     std::shared_ptr<McComboBox> startGame(const std::string& device) {
         engine = loc::TranslateClass::create(on(device));
         return engine->mcComboBox();
@@ -98,7 +101,7 @@ class Picker : public ::testing::Test {
         world.stage->pointerMove(b.x + b.w / 2, b.y + b.h / 2);
     }
 
-    rt::Library lib{fs::path(NEST_SOURCE_DIR) / "assets"};
+    rt::Library lib{testsupport::sourceAssets()};
     rt_test::RuntimeWorld world;
     std::shared_ptr<loc::Localization> engine;
 };

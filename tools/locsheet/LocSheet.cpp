@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "contact-sheets";
     std::filesystem::create_directories(out);
     World w(std::filesystem::temp_directory_path() / "nestorine-sheets");
-    auto cat = loc::TranslateClass::create({w.paths, nullptr, "en"});
+    w.library.loadSymbols();
+    const auto texts = loc::shownTexts(w.library);
+    auto cat = loc::TranslateClass::create({w.paths, nullptr, "en", w.library.documentsDir()});
     int problems = 0;
     for (const auto& lang : cat->languages()) {
         cat->pick(lang);
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
             std::make_shared<rt::Graphic>(rt::Rect{0, 0, kSheetW, kSheetH}, 0xFFFFFF, 1));
         w.stage->addChild(caption(lang->iconLabel + "  " + lang->long_, 20, 8, 0x3E4A6B));
         double x = 20, y = 40, rowH = 0;
-        for (const loc::ShownText& s : loc::shownTexts()) {
+        for (const loc::ShownText& s : texts) {
             if (x + s.width > kSheetW - 20) x = 20, y += rowH + 34, rowH = 0;
             w.stage->addChild(
                 std::make_shared<rt::Graphic>(rt::Rect{x, y, s.width, s.height}, 0x4FC3F7, 0.35));
