@@ -14,6 +14,8 @@ generate() {
   python3 tools/make_sounds.py "$out/sounds"
 }
 folders=(symbols art sounds)
+# Written by hand beside the generated files.
+not_generated=(--exclude=README.md)
 
 case "${1:-}" in
   "")
@@ -26,9 +28,9 @@ case "${1:-}" in
     generate "$tmp"
     status=0
     for d in "${folders[@]}"; do
-      diff -r "$tmp/$d" "assets/$d" >/dev/null || {
+      diff -r "${not_generated[@]}" "$tmp/$d" "assets/$d" >/dev/null || {
         status=1
-        diff -rq "$tmp/$d" "assets/$d" | sed "s|$tmp/|generated |" >&2 || true
+        diff -rq "${not_generated[@]}" "$tmp/$d" "assets/$d" | sed "s|$tmp/|generated |" >&2 || true
       }
     done
     if [ "$status" -ne 0 ]; then
