@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 
 #include "runtime/display/Graphic.h"
@@ -85,6 +86,13 @@ const std::vector<std::pair<int, Library::FrameScript>>* Library::frameScripts(
 
 bool Library::hasClass(const std::string& name) const {
     return factories_.count(name) || symbols_.count(name);
+}
+
+std::vector<std::string> Library::boundClassNames() const {
+    std::set<std::string> names;
+    for (const auto& entry : factories_) names.insert(entry.first);
+    for (const auto& entry : scripts_) names.insert(entry.first);
+    return {names.begin(), names.end()};
 }
 
 ClipPtr Library::instantiate(const std::string& name) {

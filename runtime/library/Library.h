@@ -39,6 +39,8 @@ class Library {
     const std::vector<std::pair<int, FrameScript>>* frameScripts(
         const std::string& className) const;
     bool hasClass(const std::string& name) const;
+    // Every class name that code is bound to (a C++ class or frame scripts), sorted.
+    std::vector<std::string> boundClassNames() const;
     // A new, not yet initialised instance of a class, or null when no such class exists.
     ClipPtr instantiate(const std::string& name);
     // Gives a clip made elsewhere the symbol, children and frame scripts of a class.

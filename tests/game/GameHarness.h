@@ -24,12 +24,13 @@ class GameHarness {
     }
 
     explicit GameHarness(game::Components components = game::defaultComponents(),
-                         const std::string& name = "game", const SettingsOverride& settings = {}) {
+                         const std::string& name = "game", const SettingsOverride& settings = {},
+                         const std::filesystem::path& assets = testsupport::sourceAssets()) {
         app::Options o;
         o.headless = true;
         o.dataDir = std::filesystem::temp_directory_path() /
                     ("nestorine-test-" + name + std::to_string(::getpid()));
-        o.assetsDir = testsupport::sourceAssets();
+        o.assetsDir = assets;
         o.freshData = true;
         app_ = std::make_unique<app::GameApp>(o, std::move(components));
         for (const auto& [key, value] : settings) app_->platform().settings.set(key, value);

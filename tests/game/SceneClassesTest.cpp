@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "localization/ShownTexts.h"
+#include "runtime/app/Platform.h"
+#include "runtime/display/Symbol.h"
+#include "runtime/display/TextField.h"
+#include "runtime/library/Library.h"
+#include "tests/game/GameHarness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every class that code is bound to is drawn in the scene data: a script for a class the
+// scene does not have never runs.
+TEST(SceneClasses, EveryClassWithCodeHasItsSymbol) {
+    GameHarness g;
+    const rt::Library& lib = g.app().platform().library;
+    const auto bound = lib.boundClassNames();
+    ASSERT_FALSE(bound.empty());
+    for (const std::string& name : bound) EXPECT_TRUE(lib.symbol(name)) << name;
+}
+
+rt::Symbol labelSymbol(const std::string& name, const char* field, double w, double h, int size) {
+    rt::Symbol s;
+    s.name = name;
+    rt::Placement p;
+    p.kind = rt::Placement::Kind::Text;
+    p.name = field;
+    p.text.width = w;
+    p.text.height = h;
+    p.text.format.size = size;
+    s.placements.push_back(p);
+    return s;
+}
+
+const loc::ShownText& find(const std::vector<loc::ShownText>& texts, const std::string& key) {
+    for (const auto& t : texts)
+        if (t.key == key) return t;
+    throw std::runtime_error("no shown text " + key);
+}
+
+// The label boxes the fitting tests and sheets use are the fields the buttons really have:
+// read from the symbols, so a resized button in the scene data changes them too.
+TEST(SceneClasses, LabelBoxesAreTheSymbolsFields) {
+    GameHarness g;
+    g.toTitle();
+    const auto texts = loc::shownTexts(g.app().platform().library);
+    for (const auto& [path, key] :
+         {std::pair{"play_btn", "IDS_TR_PLAY"}, std::pair{"more_btn", "IDS_TR_MORE_GAMES"}}) {
+        auto field = g.root().need<rt::Clip>(path)->need<rt::TextField>("txt");
+        const loc::ShownText& t = find(texts, key);
+        EXPECT_EQ(t.width, field->width()) << key;
+        EXPECT_EQ(t.height, field->height()) << key;
+    }
+
+    rt::Library lib(testsupport::sourceAssets());
+    lib.loadSymbols();
+    lib.addSymbol(labelSymbol("EL_75126_3102_13", "txt", 123, 45, 17));
+    const loc::ShownText& play = find(loc::shownTexts(lib), "IDS_TR_PLAY");
+    EXPECT_EQ(play.width, 123);
+    EXPECT_EQ(play.height, 45);
+    EXPECT_EQ(play.size, 17);
+
+    lib.addSymbol(labelSymbol("EL_75126_3102_13", "label", 123, 45, 17));
+    EXPECT_THROW(loc::shownTexts(lib), std::runtime_error);
+}
+
+// A root of its own: the scene data, art and sounds of the source tree, and translation
+// documents whose Play text differs.
+fs::path assetRootWithOwnPlayText(const std::string& text) {
+    const fs::path root =
+        fs::temp_directory_path() / ("nestorine-assets-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "documents");
+    for (const char* d : {"symbols", "art", "sounds"})
+        fs::create_directory_symlink(testsupport::sourceAssets() / d, root / d);
+    if (fs::exists(testsupport::sourceAssets() / "settings.json"))
+        fs::create_symlink(testsupport::sourceAssets() / "settings.json", root / "settings.json");
+    const std::regex play("^IDS_TR_PLAY=[^\r\n]*", std::regex::multiline);
+    for (const auto& e : fs::directory_iterator(testsupport::sourceDocuments())) {
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream body;
+        body << in.rdbuf();
+        std::ofstream(root / "documents" / e.path().filename(), std::ios::binary)
+            << std::regex_replace(body.str(), play, "IDS_TR_PLAY=" + text);
+    }
+    return root;
+}
+
+TEST(AssetRoot, TranslationDocumentsComeFromTheGivenRoot) {
+    const fs::path root = assetRootWithOwnPlayText("Go");
+    {
+        GameHarness g(game::defaultComponents(), "assetroot", {}, root);
+        g.toTitle();
+        g.run("expect root.play_btn.txt text GO");
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace
