@@ -14,6 +14,7 @@
 #include "runtime/storage/StoragePaths.h"
 #include "runtime/text/TextMeasurer.h"
 #include "tests/localization/ReferenceFitter.h"
+#include "tests/support/FitRequests.h"
 
 namespace {
 
@@ -46,15 +47,11 @@ struct Catalogue {
 };
 
 loc::FitRequest twoLineLabel() {
-    loc::FitRequest r;
-    r.text = "Tippe hier,\num weiterzuspielen";
-    r.format.bold = true;
-    r.boxWidth = 300;
-    r.boxHeight = 90;
-    r.maxLines = 2;
-    r.size = 41;
-    r.language = "de";
-    return r;
+    return test_support::fitRequest({.text = "Tippe hier,\num weiterzuspielen",
+                                     .width = 300,
+                                     .height = 90,
+                                     .maxLines = 2,
+                                     .language = "de"});
 }
 
 void fitLabelOurs(benchmark::State& state) {

@@ -47,6 +47,10 @@ const std::vector<std::string>& TranslateClass::declaredKeys() {
     return keys;
 }
 
+std::span<const LanguageRow> TranslateClass::languageRows() {
+    return kLanguages;
+}
+
 TranslateClass::TranslateClass(const LocContext& context)
     : Localization(context, 3, MENU_ALIGNMENT_CENTER) {
     addLanguages(kLanguages);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 
 #include "localization/Localization.h"
@@ -18,6 +19,8 @@ class TranslateClass : public Localization {
     static std::shared_ptr<TranslateClass> create(const LocContext& context);
     // The declared keys, in order.
     static const std::vector<std::string>& declaredKeys();
+    // The languages in registration order (the picker's order).
+    static std::span<const LanguageRow> languageRows();
 
     explicit TranslateClass(const LocContext& context);
 };

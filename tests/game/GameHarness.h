@@ -13,6 +13,7 @@
 #include "runtime/backend/headless/RecordingSound.h"
 #include "runtime/display/Stage.h"
 #include "tests/support/SourceAssets.h"
+#include "tests/support/TempDir.h"
 
 // The whole game, headless, on a fresh data directory; scenario lines drive it.
 class GameHarness {
@@ -25,11 +26,11 @@ class GameHarness {
 
     explicit GameHarness(game::Components components = game::defaultComponents(),
                          const std::string& name = "game", const SettingsOverride& settings = {},
-                         const std::filesystem::path& assets = testsupport::sourceAssets()) {
+                         const std::filesystem::path& assets = testsupport::sourceAssets())
+        : dataDir_(name) {
         app::Options o;
         o.headless = true;
-        o.dataDir = std::filesystem::temp_directory_path() /
-                    ("nestorine-test-" + name + std::to_string(::getpid()));
+        o.dataDir = dataDir_.path();
         o.assetsDir = assets;
         o.freshData = true;
         app_ = std::make_unique<app::GameApp>(o, std::move(components));
@@ -78,6 +79,7 @@ class GameHarness {
     app::GameApp& app() { return *app_; }
 
   private:
+    test_support::TempDir dataDir_;  // first, so the app has closed its stores when it goes
     std::ostringstream out_;
     std::unique_ptr<app::GameApp> app_;
     std::unique_ptr<app::ScenarioRunner> runner_;

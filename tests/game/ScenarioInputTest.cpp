@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/game/GameHarness.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -47,8 +48,8 @@ TEST(ScenarioInput, MalformedOrAbsurdNumbersAreRefusedWithTheReason) {
 
 TEST(ScenarioInput, AScriptThatCannotBeReadFailsTheRunAndAnErrorNamesItsLine) {
     GameHarness game({}, "scenario-files");
-    const fs::path dir = fs::temp_directory_path() / ("nest-scripts-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const test_support::TempDir tmp("scripts");
+    const fs::path& dir = tmp.path();
     fs::create_directories(dir / "folder.txt");
     ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0644), 0);
     std::ofstream(dir / "bad.txt") << "# numbers\ntick 2\ntick 5abc\ntick 1\n";

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,21 +10,13 @@
 #include "runtime/storage/KeyValueStore.h"
 #include "runtime/storage/StoragePaths.h"
 #include "tests/support/SourceAssets.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using loc::LocORBIVANTA;
 using loc::TranslateClass;
-
-fs::path freshDir() {
-    static std::atomic<int> counter{0};
-    auto dir = fs::temp_directory_path() / ("nest-loc-catalogues-" + std::to_string(::getpid()) +
-                                            "-" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::optional<std::string> storedCode(const rt::StoragePaths& paths) {
     return rt::KeyValueStore::open(paths, "localization")->get("loc");
@@ -58,7 +48,7 @@ class Catalogues : public ::testing::Test {
         FAIL() << "no language " << iconLabel;
     }
 
-    fs::path dir = freshDir();
+    fs::path dir = test_support::freshTempDir("loc-catalogues");
     rt::StoragePaths paths{dir};
 };
 

@@ -1,20 +1,20 @@
 // A translation document path that names something odd fails at once, naming the file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "localization/DocumentFiles.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 TEST(DocumentRead, OddFilesFailAtOnceNamingTheFile) {
-    const fs::path dir = fs::temp_directory_path() / ("nest-docs-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const test_support::TempDir tmp("docs");
+    const fs::path& dir = tmp.path();
     fs::create_directories(dir / "folder.txt");
     ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0644), 0);
     fs::create_symlink("/dev/zero", dir / "zero.txt");

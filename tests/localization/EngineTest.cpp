@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,20 +15,12 @@
 #include "runtime/display/Container.h"
 #include "runtime/display/TextField.h"
 #include "runtime/storage/StoragePaths.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using loc::LocalizationEngine;
-
-fs::path freshDir() {
-    static std::atomic<int> counter{0};
-    auto dir = fs::temp_directory_path() /
-               ("nest-loc-engine-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
 
@@ -101,7 +91,7 @@ class EngineFixture : public ::testing::Test {
         fs::remove_all(dir, ec);
     }
 
-    fs::path dir = freshDir();
+    fs::path dir = test_support::freshTempDir("loc-engine");
     fs::path docs = dir / "docs";
     rt::StoragePaths paths{dir / "data"};
     loc::LocContext context{paths, nullptr, "en", docs};

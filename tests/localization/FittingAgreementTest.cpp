@@ -1,63 +1,33 @@
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 
-#include "localization/CaseConversion.h"
-#include "localization/DocumentFiles.h"
+#include "localization/LanguageTags.h"
 #include "localization/ShownTexts.h"
 #include "localization/TextFitter.h"
+#include "localization/TranslateClass.h"
 #include "runtime/library/Library.h"
+#include "runtime/storage/StoragePaths.h"
 #include "runtime/text/TextMeasurer.h"
 #include "tests/localization/ReferenceFitter.h"
+#include "tests/support/FitRequests.h"
 #include "tests/support/SourceAssets.h"
+#include "tests/support/TempDir.h"
+
+namespace loc {
+// Test names and failures show the language, not the row's bytes.
+void PrintTo(const LanguageRow& row, std::ostream* os) {
+    *os << row.document;
+}
+}  // namespace loc
 
 namespace {
 
-// The texts the game shows, in their case mode, as the game's engine converts them.
-std::string inCase(const std::string& text, const std::string& mode) {
-    if (mode == "caseUp") return loc::toUpperCase(text);
-    if (mode == "caseLow") return loc::toLowerCase(text);
-    if (mode == "caseUpFirst") return loc::upFirstAsciiAfterWhitespace(text, false);
-    if (mode == "caseUpFirstAll") return loc::upFirstAsciiAfterWhitespace(text, true);
-    return text;
-}
+using test_support::fitRequest;
 
-struct Language {
-    const char* doc;
-    const char* lang;
-};
-const Language kLanguages[] = {
-    {"EN", "en"}, {"DA", "da"}, {"DE", "de"}, {"UK", "en"}, {"ES", "es"}, {"AR", "es"},
-    {"MX", "es"}, {"FR", "fr"}, {"IT", "it"}, {"PL", "pl"}, {"HU", "hu"}, {"NL", "nl"},
-    {"NB", "nb"}, {"BR", "pt"}, {"PT", "pt"}, {"RU", "ru"}, {"SV", "sv"}, {"FI", "fi"},
-    {"TR", "tr"}, {"MS", "ms"}, {"ZH", "zh"}, {"JA", "ja"}, {"KO", "ko"}, {"ARA", "ar"},
-    {"TH", "th"}, {"HI", "hi"},
-};
-
-// Just the key=text lines of a document, enough for the test's own look-ups.
-std::map<std::string, std::string> textsOf(const std::string& doc) {
-    std::map<std::string, std::string> out;
-    const std::string body =
-        loc::readDocument(testsupport::sourceDocuments() / ("TranslateClass_" + doc + ".txt"));
-    std::size_t pos = 0;
-    while (pos < body.size()) {
-        std::size_t end = body.find('\n', pos);
-        if (end == std::string::npos) end = body.size();
-        std::string line = body.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto eq = line.find('=');
-        if (line.rfind("IDS_", 0) == 0 && eq != std::string::npos) {
-            std::string t = line.substr(eq + 1);
-            for (char& c : t)
-                if (c == '\\') c = '\n';
-            out[line.substr(0, eq)] = t;
-        }
-        pos = end + 1;
-    }
-    return out;
-}
-
-class FittingAgreement : public ::testing::TestWithParam<Language> {};
+// Every language of the game's catalogue, its texts as the catalogue gives them and shaped
+// in the language the engine sets on its fields.
+class FittingAgreement : public ::testing::TestWithParam<loc::LanguageRow> {};
 
 void expectSame(const loc::FitRequest& r, rt::TextMeasurer& m, const std::string& what) {
     loc::DecisionLog fast, slow;
@@ -75,22 +45,29 @@ void expectSame(const loc::FitRequest& r, rt::TextMeasurer& m, const std::string
 }
 
 TEST_P(FittingAgreement, EveryShownTextAtItsFieldAndOverASweepOfWidths) {
-    const Language lang = GetParam();
-    const auto texts = textsOf(lang.doc);
-    rt::TextMeasurer measurer;
+    const loc::LanguageRow& row = GetParam();
+    test_support::TempDir dir("fitting");
+    rt::StoragePaths paths(dir.path());
     rt::Library library(testsupport::sourceAssets());
     library.loadSymbols();
+    auto cat = loc::TranslateClass::create({paths, nullptr, "en", library.documentsDir()});
+    const auto& langs = cat->languages();
+    const auto lang = std::find_if(langs.begin(), langs.end(),
+                                   [&](const auto& l) { return l->iconLabel == row.iconLabel; });
+    ASSERT_NE(lang, langs.end()) << row.iconLabel;
+    cat->pick(*lang);
+    const std::string shaping = loc::shapingLanguage(row.iconLabel);
+    rt::TextMeasurer measurer;
     for (const loc::ShownText& s : loc::shownTexts(library)) {
-        const std::string text = inCase(texts.at(s.key), s.toCase);
-        loc::FitRequest r;
-        r.text = text;
-        r.format.bold = true;
-        r.language = lang.lang;
-        r.boxWidth = s.width;
-        r.boxHeight = s.height;
-        r.maxLines = s.maxLines;
-        r.size = s.size + 1;
-        expectSame(r, measurer, std::string(lang.doc) + " " + s.key);
+        const auto shown = cat->getTxt(s.key);
+        ASSERT_TRUE(shown) << row.document << " " << s.key;
+        loc::FitRequest r = fitRequest({.text = cat->convertCase(*shown, s.toCase),
+                                        .width = s.width,
+                                        .height = s.height,
+                                        .maxLines = s.maxLines,
+                                        .startSize = s.size + 1,
+                                        .language = shaping});
+        expectSame(r, measurer, std::string(row.document) + " " + s.key);
         for (double w : {48.0, 96.0, 150.0, 230.0}) {
             for (int lines : {1, 3}) {
                 r.boxWidth = w;
@@ -98,15 +75,21 @@ TEST_P(FittingAgreement, EveryShownTextAtItsFieldAndOverASweepOfWidths) {
                 r.maxLines = lines;
                 r.dSclX = lines == 3 ? 1.1 : 1.0;
                 expectSame(r, measurer,
-                           std::string(lang.doc) + " " + s.key + " w" + std::to_string(w) + " l" +
-                               std::to_string(lines));
+                           std::string(row.document) + " " + s.key + " w" + std::to_string(w) +
+                               " l" + std::to_string(lines));
             }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLanguages, FittingAgreement, ::testing::ValuesIn(kLanguages),
-                         [](const auto& p) { return std::string(p.param.doc); });
+// Named after the document ("TranslateClass_EN" -> EN): unique where codes repeat.
+INSTANTIATE_TEST_SUITE_P(AllLanguages, FittingAgreement,
+                         ::testing::ValuesIn(loc::TranslateClass::languageRows().begin(),
+                                             loc::TranslateClass::languageRows().end()),
+                         [](const auto& p) {
+                             const std::string doc = p.param.document;
+                             return doc.substr(doc.find('_') + 1);
+                         });
 
 TEST(Fitting, TableOfTrickyTexts) {
     struct Case {
@@ -126,28 +109,16 @@ TEST(Fitting, TableOfTrickyTexts) {
         {"x", 1, 1},  // never fits: 100 steps, unwrapped
     };
     rt::TextMeasurer m;
-    for (const Case& c : cases) {
-        loc::FitRequest r;
-        r.text = c.text;
-        r.format.bold = true;
-        r.boxWidth = c.width;
-        r.boxHeight = 200;
-        r.maxLines = c.maxLines;
-        r.size = 41;
-        expectSame(r, m, c.text);
-    }
+    for (const Case& c : cases)
+        expectSame(
+            fitRequest({.text = c.text, .width = c.width, .height = 200, .maxLines = c.maxLines}),
+            m, c.text);
 }
 
 TEST(Fitting, AWideWordShrinksToOneLineAndATextThatNeverFitsStopsAfterAHundredSteps) {
     rt::TextMeasurer m;
     loc::TextFitter f(m);
-    loc::FitRequest r;
-    r.text = "SUPERCALIFRAGILISTIC";
-    r.format.bold = true;
-    r.boxWidth = 160;
-    r.boxHeight = 60;
-    r.maxLines = 1;
-    r.size = 41;
+    loc::FitRequest r = fitRequest({.text = "SUPERCALIFRAGILISTIC", .width = 160, .height = 60});
     const auto a = f.fit(r);
     EXPECT_EQ(a.text, r.text);
     EXPECT_EQ(a.lines, 1);

@@ -7,13 +7,15 @@
 #include "runtime/storage/StoragePaths.h"
 #include "runtime/text/TextLayout.h"
 #include "tests/support/SourceAssets.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 // Every shown text, and every language's own name, renders with real glyphs in every
 // language: no font fallback ends in boxes.
 TEST(GlyphCoverage, EveryShownTextAndEveryLanguageNameHasItsGlyphs) {
-    rt::StoragePaths paths(std::filesystem::temp_directory_path() / "nestorine-glyphs");
+    test_support::TempDir dir("glyphs");
+    rt::StoragePaths paths(dir.path());
     rt::Library library(testsupport::sourceAssets());
     library.loadSymbols();
     const auto texts = loc::shownTexts(library);

@@ -1,7 +1,5 @@
 #pragma once
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,22 +17,14 @@
 #include "runtime/library/Library.h"
 #include "runtime/storage/StoragePaths.h"
 #include "runtime/time/Loop.h"
+#include "tests/support/TempDir.h"
 
 namespace rt_test {
 
 // A stage with every platform service it needs, in a private temp folder. Frame n of
 // the headless clock is at n * 1000 / fps ms, as the headless driver computes it.
 struct RuntimeWorld {
-    static std::filesystem::path freshDir() {
-        static std::atomic<int> counter{0};
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("nest-rt-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
-
-    std::filesystem::path dir = freshDir();
+    std::filesystem::path dir = test_support::freshTempDir("rt");
     rt::Loop loop{30};
     rt::Library library{dir / "assets"};
     rt::RecordingSound sound{loop.clock(),

@@ -1,23 +1,21 @@
 // A settings file that is wrong says which file and where.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "runtime/app/Settings.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 TEST(SettingsFile, BadFilesAreRefusedNamingTheFileAndThePosition) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("nest-settings-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test_support::TempDir tmp("settings");
+    const fs::path& dir = tmp.path();
     const auto text = [&](const std::string& bytes) {
         return [&dir, bytes](const fs::path& p) { std::ofstream(p) << bytes; };
     };
