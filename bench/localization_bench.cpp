@@ -47,11 +47,11 @@ struct Catalogue {
 };
 
 loc::FitRequest twoLineLabel() {
-    return test_support::fitRequest({.text = "Tippe hier,\num weiterzuspielen",
-                                     .width = 300,
-                                     .height = 90,
-                                     .maxLines = 2,
-                                     .language = "de"});
+    return testsupport::fitRequest({.text = "Tippe hier,\num weiterzuspielen",
+                                    .width = 300,
+                                    .height = 90,
+                                    .maxLines = 2,
+                                    .language = "de"});
 }
 
 void fitLabelOurs(benchmark::State& state) {

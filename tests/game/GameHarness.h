@@ -79,7 +79,7 @@ class GameHarness {
     app::GameApp& app() { return *app_; }
 
   private:
-    test_support::TempDir dataDir_;  // first, so the app has closed its stores when it goes
+    testsupport::TempDir dataDir_;  // first, so the app has closed its stores when it goes
     std::ostringstream out_;
     std::unique_ptr<app::GameApp> app_;
     std::unique_ptr<app::ScenarioRunner> runner_;

@@ -48,7 +48,7 @@ TEST(ScenarioInput, MalformedOrAbsurdNumbersAreRefusedWithTheReason) {
 
 TEST(ScenarioInput, AScriptThatCannotBeReadFailsTheRunAndAnErrorNamesItsLine) {
     GameHarness game({}, "scenario-files");
-    const test_support::TempDir tmp("scripts");
+    const testsupport::TempDir tmp("scripts");
     const fs::path& dir = tmp.path();
     fs::create_directories(dir / "folder.txt");
     ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0644), 0);

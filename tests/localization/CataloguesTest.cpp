@@ -48,7 +48,7 @@ class Catalogues : public ::testing::Test {
         FAIL() << "no language " << iconLabel;
     }
 
-    fs::path dir = test_support::freshTempDir("loc-catalogues");
+    fs::path dir = testsupport::freshTempDir("loc-catalogues");
     rt::StoragePaths paths{dir};
 };
 

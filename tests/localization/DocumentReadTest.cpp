@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(DocumentRead, OddFilesFailAtOnceNamingTheFile) {
-    const test_support::TempDir tmp("docs");
+    const testsupport::TempDir tmp("docs");
     const fs::path& dir = tmp.path();
     fs::create_directories(dir / "folder.txt");
     ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0644), 0);

@@ -91,7 +91,7 @@ class EngineFixture : public ::testing::Test {
         fs::remove_all(dir, ec);
     }
 
-    fs::path dir = test_support::freshTempDir("loc-engine");
+    fs::path dir = testsupport::freshTempDir("loc-engine");
     fs::path docs = dir / "docs";
     rt::StoragePaths paths{dir / "data"};
     loc::LocContext context{paths, nullptr, "en", docs};

@@ -23,7 +23,7 @@ void PrintTo(const LanguageRow& row, std::ostream* os) {
 
 namespace {
 
-using test_support::fitRequest;
+using testsupport::fitRequest;
 
 // Every language of the game's catalogue, its texts as the catalogue gives them and shaped
 // in the language the engine sets on its fields.
@@ -46,7 +46,7 @@ void expectSame(const loc::FitRequest& r, rt::TextMeasurer& m, const std::string
 
 TEST_P(FittingAgreement, EveryShownTextAtItsFieldAndOverASweepOfWidths) {
     const loc::LanguageRow& row = GetParam();
-    test_support::TempDir dir("fitting");
+    testsupport::TempDir dir("fitting");
     rt::StoragePaths paths(dir.path());
     rt::Library library(testsupport::sourceAssets());
     library.loadSymbols();

@@ -14,7 +14,7 @@ namespace {
 // Every shown text, and every language's own name, renders with real glyphs in every
 // language: no font fallback ends in boxes.
 TEST(GlyphCoverage, EveryShownTextAndEveryLanguageNameHasItsGlyphs) {
-    test_support::TempDir dir("glyphs");
+    testsupport::TempDir dir("glyphs");
     rt::StoragePaths paths(dir.path());
     rt::Library library(testsupport::sourceAssets());
     library.loadSymbols();

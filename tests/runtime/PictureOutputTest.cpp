@@ -40,7 +40,7 @@ TEST(RegionPicture, DrawsOnlyTheRegionAroundTheOrigin) {
 }
 
 TEST(PhotoAlbum, SavesAJpegOfTheRegionAndNeverOverwrites) {
-    const auto dir = test_support::freshTempDir("album") / "album";
+    const auto dir = testsupport::freshTempDir("album") / "album";
     rt::FolderPhotoAlbum album(dir);
     const auto first = album.save(*picture(), kRegion, "Room.jpg");
     const auto second = album.save(*picture(), kRegion, "Room.jpg");
@@ -61,7 +61,7 @@ TEST(PhotoAlbum, SavesAJpegOfTheRegionAndNeverOverwrites) {
 }
 
 TEST(PrintService, WritesTheJobToTheConfiguredPdf) {
-    const auto dir = test_support::freshTempDir("pictures");
+    const auto dir = testsupport::freshTempDir("pictures");
     const auto pdf = dir / "job.pdf";
     rt::DesktopPrintService service([&] { return pdf.string(); }, false);
     auto job = service.newJob();

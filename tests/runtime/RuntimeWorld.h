@@ -24,7 +24,7 @@ namespace rt_test {
 // A stage with every platform service it needs, in a private temp folder. Frame n of
 // the headless clock is at n * 1000 / fps ms, as the headless driver computes it.
 struct RuntimeWorld {
-    std::filesystem::path dir = test_support::freshTempDir("rt");
+    std::filesystem::path dir = testsupport::freshTempDir("rt");
     rt::Loop loop{30};
     rt::Library library{dir / "assets"};
     rt::RecordingSound sound{loop.clock(),

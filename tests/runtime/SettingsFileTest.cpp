@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(SettingsFile, BadFilesAreRefusedNamingTheFileAndThePosition) {
-    const test_support::TempDir tmp("settings");
+    const testsupport::TempDir tmp("settings");
     const fs::path& dir = tmp.path();
     const auto text = [&](const std::string& bytes) {
         return [&dir, bytes](const fs::path& p) { std::ofstream(p) << bytes; };

@@ -3,7 +3,7 @@
 
 #include "localization/TextFitter.h"
 
-namespace test_support {
+namespace testsupport {
 
 // What a fitting is asked for, named (designated initialisers; any member may be left
 // out). The request is bold, as every fitted field is.
@@ -29,4 +29,4 @@ inline loc::FitRequest fitRequest(const FitCase& c) {
     return r;
 }
 
-}  // namespace test_support
+}  // namespace testsupport

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-namespace test_support {
+namespace testsupport {
 
 // A new, empty folder under the system's temp folder. The name carries the tag, the
 // process and a counter, so tests running at once (other programs, other worktrees)
@@ -38,4 +38,4 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-}  // namespace test_support
+}  // namespace testsupport
