@@ -65,7 +65,7 @@ Options parseOptions(int argc, char** argv) {
         o.dataDir = defaultDataDir();
         o.dataDirIsDefault = true;
     }
-    if (o.assetsDir.empty()) o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
+    if (o.assetsDir.empty()) o.assetsDir = NEST_ASSETS_DIR;
     return o;
 }
 

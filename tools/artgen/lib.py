@@ -68,6 +68,7 @@ def svg(name, w, h, body, defs='', center=False):
     if name in _drawings:
         raise ValueError(f'two drawings named {name!r}')
     _drawings[name] = s
+    return s
 
 def collect(*draws):
     """Runs the draw functions and returns their drawings by name."""
@@ -89,7 +90,6 @@ def main(*draws, argv=None):
     ap.add_argument('--out', default=ART, help='output folder (default: assets/art)')
     args = ap.parse_args(argv)
     write(collect(*draws), args.out)
-    return s
 
 # ---------- shared shapes ----------
 def shadow(cx, cy, rx, ry, op=0.18, c=WO): return ellipse(cx, cy, rx, ry, fill=c, op=op)

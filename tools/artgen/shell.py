@@ -64,3 +64,7 @@ def draw():
     for look in LOOKS:
         loading(*look)
     rating_panel()
+
+
+if __name__ == '__main__':
+    main(draw)
