@@ -77,15 +77,40 @@ class GameRoot : public rt::Clip {
     void playGame(rt::Event& e);
     void goTwoEvt();
     void mouseClick(rt::Event& e);
-    // Decoration (screens/DecorationScreen.cpp).
+    // Decoration (screens/DecorationScreen.cpp): set-up, slots, tab bars and palettes.
     void doLaterA();
     void initA();
     void showGame(rt::Event& e);
+    void displayPerson(const std::vector<int>& array, rt::Clip& view, int room);
+    void mouseDownWpFun(rt::Event& e);
+    // The tab bar of room K: wpContrl(K) wires it, controlWp(K, e) is a tab press.
+    void wpContrl(int room);
+    void controlWp(int room, rt::Event& e);
+    void closeHandler(rt::Event& e);
+    void addReset();
+    void resetGame(rt::Event& e);
+    void mouseOverFun(rt::Event& e);
+    void mouseOutFun(rt::Event& e);
+    // Free decorations (screens/DecorationLayer.cpp).
+    void drag_start(rt::Event& e);
+    void d_start(rt::Event& e);
+    void d_stop(rt::Event& e);
+    void showCtrl(const std::shared_ptr<rt::Clip>& decoration);
+    void resetp7();
+    void reMovep9();
+    void clickHandler(rt::Event& e);
+    // The chosen room's view and its decoration (p9) and toolbar (p10) layers.
+    std::shared_ptr<rt::Clip> roomView() const;
+    std::shared_ptr<rt::Clip> decorationLayer() const;
+    std::shared_ptr<rt::Clip> toolbarLayer() const;
     // Show (screens/ShowScreen.cpp).
     void doLater2();
     void init2();
     void clickFjHandler(rt::Event& e);
     void replayGame(rt::Event& e);
+    void printStage(rt::Event& e);
+    // The save button: the room picture into the photo album.
+    void saveToAlbum(rt::Event& e);
 
     // The public fields, declared from their one list.
 #define NEST_ROOT_FIELD(Type, name, initial, form) Type name{initial};
@@ -104,6 +129,13 @@ class GameRoot : public rt::Clip {
     void frame6();
     void frame7();
     void buildGlow();
+    // The chosen room's palette holder `wp_mcK` slides to y in one second, elastic.
+    void slidePalette(int room, double fromY, double toY);
+    // One second of elastic ease-out on a node's x or y.
+    enum class Axis { X, Y };
+    void springTo(const std::shared_ptr<rt::DisplayObject>& node, Axis axis, double from,
+                  double to);
+    void resetRoom();
 
     static constexpr const char* kMusic = "bg_sound";
     static constexpr int kMusicLoops = 9999;

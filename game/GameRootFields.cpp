@@ -1,3 +1,4 @@
+#include "game/DecorationDump.h"
 #include "game/GameRoot.h"
 #include "game/RootDumpForms.h"
 #include "game/ShellDumpForms.h"

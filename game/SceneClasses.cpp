@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/GameRoot.h"
+#include "game/ItemToolbar.h"
 #include "localization/McComboBox.h"
 #include "localization/ShownTexts.h"
 #include "localization/TranslateClass.h"
@@ -122,7 +123,14 @@ void registerShowScreen(rt::Library& lib) {
         GameRoot& root = rootOf(c);
         c.need("replay_btn")
             ->addEventListener(rt::events::MOUSE_DOWN, rt::listener(&root, &GameRoot::replayGame));
+        c.need("print_btn")
+            ->addEventListener(rt::events::MOUSE_DOWN, rt::listener(&root, &GameRoot::printStage));
         c.need("more_btn")->addEventListener(rt::events::MOUSE_DOWN, root.moreGamesListener());
+    });
+    lib.registerFrameScript("元件171_1041", 1, [](Clip& c) {
+        GameRoot& root = rootOf(c);
+        c.need("save_btn")
+            ->addEventListener(rt::events::CLICK, rt::listener(&root, &GameRoot::saveToAlbum));
     });
 }
 
@@ -138,6 +146,7 @@ void registerSceneClasses(rt::Library& library, rt::Platform& platform,
     registerRoomChoice(library);
     registerShowScreen(library);
     shell::registerShellClasses(library);
+    ctrlClass::registerClass(library);
     loc::registerPickerClasses(library,
                                [](rt::DisplayObject& root) -> std::shared_ptr<loc::McComboBox> {
                                    auto* game = dynamic_cast<GameRoot*>(&root);
