@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -227,15 +228,36 @@ std::string ScenarioRunner::property(const std::string& path, const std::string&
     return it->second();
 }
 
+rt::Point ScenarioRunner::aimPoint(const rt::Stage& stage, const rt::DisplayObject& node) {
+    const rt::Rect b = node.stageBounds();
+    const rt::Point centre{b.x + b.w / 2, b.y + b.h / 2};
+    auto reaches = [&](rt::Point p) {
+        for (const rt::DisplayObject* n = stage.hitTarget(p); n; n = n->parent())
+            if (n == &node) return true;
+        return false;
+    };
+    if (reaches(centre)) return centre;
+    // Hits follow visible pixels: take the reachable point of a grid nearest the centre.
+    constexpr int kSteps = 24;
+    std::optional<rt::Point> best;
+    double bestDistance = 0;
+    for (int i = 0; i <= kSteps; ++i) {
+        for (int j = 0; j <= kSteps; ++j) {
+            const rt::Point p{b.x + b.w * i / kSteps, b.y + b.h * j / kSteps};
+            const double d = std::hypot(p.x - centre.x, p.y - centre.y);
+            if ((!best || d < bestDistance) && reaches(p)) best = p, bestDistance = d;
+        }
+    }
+    return best.value_or(centre);
+}
+
 void ScenarioRunner::pointer(const std::string& verb, const std::vector<std::string>& args) {
     rt::Point p;
     if (args.size() >= 3) {
         p = {realArg(args[1], verb + " x", -kMaxCoordinate, kMaxCoordinate),
              realArg(args[2], verb + " y", -kMaxCoordinate, kMaxCoordinate)};
     } else if (args.size() == 2 && verb != "move") {
-        rt::DisplayObject* n = resolve(args[1]);
-        const rt::Rect b = n->stageBounds();
-        p = {b.x + b.w / 2, b.y + b.h / 2};
+        p = aimPoint(app_.stage(), *resolve(args[1]));
     } else {
         throw std::runtime_error(verb + " needs a path or X Y");
     }

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/display/Geometry.h"
+
 namespace rt {
 class DisplayObject;
 class HeadlessBackend;
+class Stage;
 }  // namespace rt
 
 namespace app {
@@ -22,6 +25,10 @@ class ScenarioRunner {
     int runFile(const std::filesystem::path& script);
     // Runs one command line; throws std::runtime_error on failure.
     void run(const std::string& line);
+
+    // Where a press on the node lands: its centre, or where the centre shows nothing of it
+    // (hits follow visible pixels), its visible point nearest the centre.
+    static rt::Point aimPoint(const rt::Stage& stage, const rt::DisplayObject& node);
 
   private:
     rt::DisplayObject* resolve(const std::string& path) const;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/GameRoot.h"
 #include "game/ItemToolbar.h"
 #include "game/RoomRules.h"
@@ -9,9 +11,9 @@
 
 namespace game {
 namespace {
-constexpr double kToolbarLeft = -300, kToolbarTop = -50;
-// Decorations far right get their toolbar at x 300 so it stays on the picture.
-constexpr double kToolbarFollowRight = 400, kToolbarRight = 300;
+// The toolbar follows its decoration across, but no further out than x -300 or 300, so that
+// its whole row of buttons stays on the picture on both sides.
+constexpr double kToolbarLeft = -300, kToolbarRight = 300, kToolbarTop = -50;
 
 void removeAll(rt::Clip& layer) {
     while (layer.numChildren() > 0) layer.removeChildAt(layer.numChildren() - 1);
@@ -89,12 +91,7 @@ void GameRoot::showCtrl(const std::shared_ptr<rt::Clip>& d) {
         layer->setVisible(true);
         layer->addChild(bar);
         bar->init();
-        double x = d->x();
-        if (x < kToolbarLeft)
-            x = kToolbarLeft;
-        else if (x > kToolbarFollowRight)
-            x = kToolbarRight;
-        bar->setX(x);
+        bar->setX(std::clamp(d->x(), kToolbarLeft, kToolbarRight));
         bar->setY(d->y() > kToolbarTop ? kToolbarTop : d->y() + d->height() / 2);
     });
 }
