@@ -41,15 +41,19 @@ struct FitRequest {
 struct FitResult {
     int size = 0;      // the last size tried
     std::string text;  // what the field holds when the loop ends
+    // Lines of the last trial. A trial that needs more lines than allowed stops counting
+    // there unless the fit logs its decisions, so an exhausted fit's count is then only
+    // known to be over maxLines.
     int lines = 0;
     int steps = 0;
     bool exhausted = false;  // left after 100 steps with the unwrapped text
 };
 
 // The shrink-and-wrap loop of the text fields, computed without laying the text out
-// once per character: prefix widths are estimated from one layout of the whole text and
-// a layout of the prefix itself is made only where the estimate is too close to call.
-// Every decision, and so every result, is the one the per-character loop makes.
+// once per character: prefix widths are estimated from layouts of the text in stretches
+// and a layout of the prefix itself is made only where the estimate is too close to call.
+// Every decision, and so every result, is the one the per-character loop makes (see
+// FitResult::lines for the one count it may leave unfinished). Linear in the text.
 class TextFitter {
   public:
     static constexpr int kWidthMargin = 0;  // pixels added to a measured width when wrapping
@@ -66,17 +70,25 @@ class TextFitter {
         observer_ = std::move(observer);
     }
     std::size_t exactChecks() const { return exactChecks_; }
+    // Code points laid out at once when estimating a long text (tests make it small).
+    void setStretchLength(int codePoints) { stretchLength_ = codePoints; }
     void forget() { fits_.clear(); }
 
   private:
     static constexpr std::size_t kMaxRemembered = 50000;
     FitResult fitAnew(const FitRequest& request, DecisionLog* log);
+    const std::vector<std::size_t>& codePointsOf(const std::string& text);
+    WrapResult wrapUpTo(const std::string& text, const rt::TextFormat& format, int boxWidth,
+                        double dSclX, const std::string& language, DecisionLog* log, int stopAbove);
     template <class Test>
     bool sizeTest(const std::string& text, const rt::TextFormat& format,
                   const std::string& language, Test fits);
 
     rt::TextMeasurer& measurer_;
     std::size_t exactChecks_ = 0;
+    int stretchLength_ = 2048;
+    std::string startsOf_;
+    std::vector<std::size_t> starts_;
     std::function<void(const FitRequest&)> observer_;
     std::unordered_map<std::string, FitResult> fits_;
     friend class WrapPass;

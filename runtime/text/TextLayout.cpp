@@ -116,10 +116,11 @@ TextLayout::~TextLayout() {
     g_object_unref(layout_);
 }
 
-void TextLayout::boundaries(std::vector<double>& x, bool& simple) const {
+void TextLayout::boundaries(std::vector<double>& x, bool& simple, bool& leftToRight) const {
     const char* text = pango_layout_get_text(layout_);
     const int bytes = static_cast<int>(std::strlen(text));
     simple = true;
+    leftToRight = true;
     x.clear();
     // Leading edge of each code point from the glyph runs, line by line.
     std::vector<double> edge(bytes + 1, -1);
@@ -129,7 +130,7 @@ void TextLayout::boundaries(std::vector<double>& x, bool& simple) const {
         double pen = 0;
         for (GSList* l = line->runs; l; l = l->next) {
             auto* run = static_cast<PangoGlyphItem*>(l->data);
-            if (run->item->analysis.level % 2) simple = false;
+            if (run->item->analysis.level % 2) simple = leftToRight = false;
             const PangoGlyphString* g = run->glyphs;
             for (int i = 0; i < g->num_glyphs; ++i) {
                 const int byte = run->item->offset + g->log_clusters[i];
@@ -154,7 +155,7 @@ void TextLayout::boundaries(std::vector<double>& x, bool& simple) const {
         if (text[b] == '\n' && b > 0) last = edge[b] >= 0 ? edge[b] : last;
         if (edge[b] < 0 && b < bytes && text[b] != '\n') simple = false;
         if (b < bytes && isMark(text + b, bytes - b))
-            simple = false;  // marks are shaped with their base
+            simple = leftToRight = false;  // marks are shaped with their base
         const double v = edge[b] >= 0 ? edge[b] : last;
         x.push_back(v);
         last = v;

@@ -28,8 +28,10 @@ class TextLayout {
     int missingGlyphs() const { return missing_; }
     // x of every code point's leading edge within its line (one more entry for the end of
     // the text); simple is false when any cluster spans several code points or runs right
-    // to left, where a prefix alone may be shaped differently.
-    void boundaries(std::vector<double>& x, bool& simple) const;
+    // to left, where a prefix alone may be shaped differently. leftToRight is false only for
+    // right-to-left runs and combining marks: with shared clusters alone, a prefix differs
+    // only in the cluster cut at its end.
+    void boundaries(std::vector<double>& x, bool& simple, bool& leftToRight) const;
     // Paints with the box's top left at the current origin.
     void paint(cairo_t* cr) const;
 

@@ -43,7 +43,7 @@ std::shared_ptr<const TextMeasurer::Positions> TextMeasurer::positions(
     TextLayout layout(text, format, 0, language);
     ++layouts_;
     auto p = std::make_shared<Positions>();
-    layout.boundaries(p->x, p->simple);
+    layout.boundaries(p->x, p->simple, p->leftToRight);
     if (sizes_.size() < capacity_)
         sizes_[key] = {layout.width(), layout.height()};  // one layout serves both
     positions_[key] = p;

@@ -23,6 +23,8 @@ class TextMeasurer {
         // True when every code point is its own cluster in a left-to-right run, so that a
         // prefix measured alone is as wide as in the whole line up to kerning at its end.
         bool simple = true;
+        // False for right-to-left runs and combining marks; see TextLayout::boundaries.
+        bool leftToRight = true;
     };
 
     explicit TextMeasurer(std::size_t capacity = 200000) : capacity_(capacity) {}

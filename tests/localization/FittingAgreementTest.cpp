@@ -134,3 +134,42 @@ TEST(Fitting, AWideWordShrinksToOneLineAndATextThatNeverFitsStopsAfterAHundredSt
 }
 
 }  // namespace
+
+namespace {
+
+// A long text is estimated from layouts of stretches of it: every decision must be the one
+// made from a single layout of the whole text, and a fit that stops counting lines early
+// must give the same field.
+TEST(Fitting, LongTextsDecideAlikeInStretchesAndWhole) {
+    std::string text;
+    const char* words[] = {"office", "WAVE", "fluffy", "AVA", "to", "efficient", "Tý", "ok,"};
+    for (int i = 0; text.size() < 3000; ++i) text += std::string(words[(i * 7) % 8]) + " ";
+    rt::TextMeasurer m;
+    for (const auto& [width, lines] : {std::pair{300.0, 2}, {120.0, 40}, {600.0, 200}}) {
+        SCOPED_TRACE(width);
+        loc::FitRequest r;
+        r.text = text;
+        r.format.bold = true;
+        r.boxWidth = width;
+        r.boxHeight = 10000;
+        r.maxLines = lines;
+        r.size = 30;
+        loc::TextFitter whole(m), stretched(m);
+        whole.setStretchLength(1 << 20);
+        stretched.setStretchLength(64);
+        loc::DecisionLog a, b;
+        const loc::FitResult x = whole.fit(r, &a), y = stretched.fit(r, &b);
+        EXPECT_EQ(x.size, y.size);
+        EXPECT_EQ(x.text, y.text);
+        EXPECT_EQ(x.lines, y.lines);
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i)
+            ASSERT_EQ(a[i], b[i]) << "decision " << i << " at size " << a[i].size;
+        const loc::FitResult quick = stretched.fit(r);
+        EXPECT_EQ(quick.size, x.size);
+        EXPECT_EQ(quick.text, x.text);
+        EXPECT_EQ(quick.steps, x.steps);
+    }
+}
+
+}  // namespace
