@@ -57,15 +57,15 @@ void registerTransitions(rt::Library& lib) {
     lib.registerFrameScript(curtain, 30, [](Clip& c) { c.stop(); });
 }
 
-// Label buttons: the shown texts placed in a symbol, whose text field is filled from the
+// Label buttons: the shown texts of that kind; the button fills its field from the
 // catalogue.
 void registerLabelButtons(rt::Library& lib) {
     for (const loc::ShownText& b : loc::shownTextList()) {
-        if (!b.symbol) continue;
+        if (b.in != loc::ShownIn::LabelButton) continue;
         lib.registerFrameScript(b.symbol, 1, [b](Clip& c) {
             c.stop();
             c.setButtonMode(true);
-            auto txt = c.need<rt::TextField>(loc::kShownTextField);
+            auto txt = c.need<rt::TextField>(b.field);
             GameRoot& root = rootOf(c);
             if (root.locTx) root.locTx(*txt, b.key, b.maxLines, true, b.toCase, true);
             txt->setMouseEnabled(false);

@@ -25,16 +25,17 @@ TEST(SceneClasses, EveryClassWithCodeHasItsSymbol) {
     for (const std::string& name : bound) EXPECT_TRUE(lib.symbol(name)) << name;
 }
 
-rt::Symbol labelSymbol(const std::string& name, const char* field, double w, double h, int size) {
-    rt::Symbol s;
-    s.name = name;
-    rt::Placement p;
-    p.kind = rt::Placement::Kind::Text;
-    p.name = field;
-    p.text.width = w;
-    p.text.height = h;
-    p.text.format.size = size;
-    s.placements.push_back(p);
+// A copy of a shipped symbol with one text field resized or renamed.
+rt::Symbol withField(const rt::Library& lib, const std::string& symbol, const std::string& field,
+                     const std::string& newName, double w, double h, int size) {
+    rt::Symbol s = *lib.symbol(symbol);
+    for (rt::Placement& p : s.placements)
+        if (p.kind == rt::Placement::Kind::Text && p.name == field) {
+            p.name = newName;
+            p.text.width = w;
+            p.text.height = h;
+            p.text.format.size = size;
+        }
     return s;
 }
 
@@ -44,12 +45,13 @@ const loc::ShownText& find(const std::vector<loc::ShownText>& texts, const std::
     throw std::runtime_error("no shown text " + key);
 }
 
-// The label boxes the fitting tests and sheets use are the fields the buttons really have:
-// read from the symbols, so a resized button in the scene data changes them too.
-TEST(SceneClasses, LabelBoxesAreTheSymbolsFields) {
+// The boxes the fitting tests and sheets use are the fields the game really shows: read
+// from the symbols, so a resized field in the scene data changes them too.
+TEST(SceneClasses, ShownTextBoxesAreTheSymbolsFields) {
     GameHarness g;
     g.toTitle();
-    const auto texts = loc::shownTexts(g.app().platform().library);
+    const rt::Library& shipped = g.app().platform().library;
+    const auto texts = loc::shownTexts(shipped);
     for (const auto& [path, key] :
          {std::pair{"play_btn", "IDS_TR_PLAY"}, std::pair{"more_btn", "IDS_TR_MORE_GAMES"}}) {
         auto field = g.root().need<rt::Clip>(path)->need<rt::TextField>("txt");
@@ -57,16 +59,21 @@ TEST(SceneClasses, LabelBoxesAreTheSymbolsFields) {
         EXPECT_EQ(t.width, field->width()) << key;
         EXPECT_EQ(t.height, field->height()) << key;
     }
+    for (const loc::ShownText& t : texts) {
+        if (t.in != loc::ShownIn::Code) {
+            EXPECT_GT(t.width * t.height * t.size, 0) << t.key;
+        }
+    }
 
     rt::Library lib(testsupport::sourceAssets());
     lib.loadSymbols();
-    lib.addSymbol(labelSymbol("EL_75126_3102_13", "txt", 123, 45, 17));
-    const loc::ShownText& play = find(loc::shownTexts(lib), "IDS_TR_PLAY");
-    EXPECT_EQ(play.width, 123);
-    EXPECT_EQ(play.height, 45);
-    EXPECT_EQ(play.size, 17);
+    lib.addSymbol(withField(lib, "LoadingMc", "wait_txt", "wait_txt", 123, 45, 17));
+    const loc::ShownText& wait = find(loc::shownTexts(lib), "IDS_TR_PLEASE_WAIT");
+    EXPECT_EQ(wait.width, 123);
+    EXPECT_EQ(wait.height, 45);
+    EXPECT_EQ(wait.size, 17);
 
-    lib.addSymbol(labelSymbol("EL_75126_3102_13", "label", 123, 45, 17));
+    lib.addSymbol(withField(lib, "EL_75126_3102_13", "txt", "label", 280, 70, 46));
     EXPECT_THROW(loc::shownTexts(lib), std::runtime_error);
 }
 
