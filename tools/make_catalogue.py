@@ -181,7 +181,7 @@ class Catalogue:
         if room == 7:
             kids.append(clip(self.slot_view('valance'), name='p2kk', x=win[0], y=win[1]))
         if room == 2:
-            kids.append(clip('元件579_37', name='sun_mc', x=470, y=-250))
+            kids.append(clip('元件579_37', name='sun_mc', x=-120, y=-250))
         kids.append(clip('Layer', name='p9'))
         kids.append(clip('Layer', name='p10'))
         self.symbols[ROOM_VIEW[room]] = {'children': kids}
@@ -200,7 +200,7 @@ class Catalogue:
         top = PANEL_TOP - OPEN_Y[room]
         kids = [art('palette_panel', x=0, y=top)]
         for gname, w in zip(groups, widths):
-            kids.append(clip(gname, name=f'g_{len(kids)}', x=round(x, 1), y=round(top + 96, 1)))
+            kids.append(clip(gname, name=gname, x=round(x, 1), y=round(top + 96, 1)))
             x += w + gap
         kids.append(clip('元件4_456', name='close_mc', x=1230, y=round(top + 40, 1)))
         return kids

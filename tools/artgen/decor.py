@@ -468,8 +468,7 @@ def tv_stand(p):
 
 def bookshelf(p):
     wood, seed = p
-    random.seed(seed)
-    return 200, 330, fu.bookshelf(0, 0, 190, 320, WO, SW, wood=wood)
+    return 200, 330, fu.bookshelf(0, 0, 190, 320, WO, SW, wood=wood, seed=seed)
 
 
 def wall_clock(p):
@@ -709,7 +708,7 @@ def ornate_mirror(p):
 
 def canopy_bed(p):
     pink, gold = p
-    return 420, 480, fu.canopy_bed(0, 0, 380, 440, WO, SW, pink=pink, gold=gold)
+    return 350, 470, fu.canopy_bed(0, 0, 310, 360, WO, SW, pink=pink, gold=gold)
 
 
 def castle(p):
@@ -726,7 +725,7 @@ def castle(p):
     out.append(path(d + 'Z', fill=light(wall, .2), stroke=o, sw=s * .8))
     out.append(path('M-28 0V-60Q0 -92 28 -60V0Z', fill=roof, stroke=o, sw=s))
     out.append(path(heart_d(0, -104, 12), fill='#FF6F91'))
-    return 280, 370, ''.join(out)
+    return 230, 300, g(out, tr='scale(.8)')
 
 
 # ---------------------------------------------------------------- bathroom

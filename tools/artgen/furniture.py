@@ -210,12 +210,12 @@ def nightstand(x, y, w, H, o, s, c='#FFFFFF', acc='#FF6F91'):
     out.append(table_lamp(x, y-H, 150, '#FFC145', acc, o, s))
     return ''.join(out)
 
-def bookshelf(x, y, w, H, o, s, wood='#C58B5A'):
+def bookshelf(x, y, w, H, o, s, wood='#C58B5A', seed=11):
     inner = dark(wood, .35, o)
     out = [shadow(x, y, w*.58, 20)]
     out.append(rect(x-w/2, y-H, w, H, 16, fill=wood, stroke=o, sw=s))
     rows = 4; ih = (H-40)/rows
-    rng = random.Random(11)
+    rng = random.Random(seed)
     cols = ['#FF6F91', '#4FC3F7', '#FFC145', '#7ED957', '#B388FF', '#FF8A3D']
     for r in range(rows):
         ry = y-H+20+r*ih

@@ -16,7 +16,7 @@ ROOMS = {
     5: dict(wall='#FBE3E8', floor='#D9A96B', o=WO, win=(-460, -245), style='square', frame='#FFFFFF'),
     6: dict(wall='#DDF3EA', floor='#C58B5A', o=WO, win=(-150, -245), style='square', frame='#FFFFFF'),
     7: dict(wall='#F9D7E6', floor='#F3C1D3', o=WO, win=(100, -245), style='arch', frame='#FFC145'),
-    8: dict(wall='#EAFBFB', floor='#B9C7D6', o=CO, win=(-470, -300), style='round', frame='#FFFFFF'),
+    8: dict(wall='#EAFBFB', floor='#B9C7D6', o=CO, win=(-470, -275), style='round', frame='#FFFFFF'),
 }
 
 

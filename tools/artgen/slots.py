@@ -187,15 +187,16 @@ def valance(p, gid):
     c, kind, style = p
     pd, fill = curtain_fill(kind, c, gid)
     o, s = WO, SW
-    n, w0, w1, top = 7, -96, WIN_W + 96, -64
+    n, w0, w1, top = 7, -96, WIN_W + 96, -44
     step = (w1 - w0) / n
     d = f'M{f(w0)} {f(top)}L{f(w1)} {f(top)}L{f(w1)} {f(top + 50)}'
     for i in range(n):
         d += f'A{f(step / 2)} {f(step / 2.4)} 0 0 1 {f(w1 - (i + 1) * step)} {f(top + 50)}'
     out = [path(d + 'Z', fill=fill, stroke=o, sw=s),
-           rect(w0 - 10, top - 14, w1 - w0 + 20, 22, 11, fill='#FFC145', stroke=o, sw=s),
-           path(fu.crown_d2((w0 + w1) / 2, top - 40, 30), fill='#FFC145', stroke=o, sw=s)]
-    crop = (w0 - 16, top - 80, w1 - w0 + 32, 160)
+           rect(w0 - 10, top - 14, w1 - w0 + 20, 22, 11, fill='#FFC145', stroke=o, sw=s)]
+    for k in range(n):
+        out.append(path(heart_d(w0 + (k + .5) * step, top + 22, 9), fill='#FFFFFF', op=.85))
+    crop = (w0 - 16, top - 24, w1 - w0 + 32, 100)
     return pd, ''.join(out), crop, crop
 
 
@@ -295,7 +296,7 @@ def bathtub(p, gid):
     return '', body, crop, crop
 
 
-WALL_X = 330
+WALL_X = 170
 
 
 def bath_wall(p, gid):
