@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Catalogue.h"
 #include "game/GameRoot.h"
 #include "game/ItemToolbar.h"
 #include "localization/McComboBox.h"
@@ -147,6 +148,7 @@ void registerSceneClasses(rt::Library& library, rt::Platform& platform,
     registerShowScreen(library);
     shell::registerShellClasses(library);
     ctrlClass::registerClass(library);
+    catalogue::registerCatalogue(library);
     loc::registerPickerClasses(library,
                                [](rt::DisplayObject& root) -> std::shared_ptr<loc::McComboBox> {
                                    auto* game = dynamic_cast<GameRoot*>(&root);
