@@ -26,6 +26,9 @@ struct Game {
         o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
         o.freshData = true;
         app = std::make_unique<app::GameApp>(o);
+        // Frames of the screens themselves: no simulated ad stands between them.
+        for (const char* sdk : {"ads.simulation", "secondNetwork.simulation"})
+            app->platform().settings.set(sdk, "unsupported");
         app->start();
         runner = std::make_unique<app::ScenarioRunner>(*app, out);
     }
