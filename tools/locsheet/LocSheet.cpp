@@ -18,15 +18,14 @@
 
 namespace {
 
-constexpr double kSheetW = 1280, kSheetH = 740;
+constexpr double kSheetW = 1280, kMargin = 20, kCaptionH = 34;
 
 struct World {
     World(const std::filesystem::path& data)
         : library(std::filesystem::path(NEST_SOURCE_DIR) / "assets"),
           sound(loop.clock(), [](const std::string&) { return std::filesystem::path(); }),
           paths(data),
-          platform{loop, library, sound, app, links, paths, settings, extensions, {}},
-          stage(std::make_shared<rt::Stage>(kSheetW, kSheetH, loop)) {}
+          platform{loop, library, sound, app, links, paths, settings, extensions, {}} {}
     rt::Loop loop;
     rt::Library library;
     rt::RecordingSound sound;
@@ -51,6 +50,24 @@ std::shared_ptr<rt::TextField> caption(const std::string& text, double x, double
     return t;
 }
 
+struct Cell {
+    double x, y;
+};
+
+// Boxes left to right in rows, each with its caption below; the sheet grows to hold them.
+std::vector<Cell> layOut(const std::vector<loc::ShownText>& texts, double& sheetH) {
+    std::vector<Cell> cells;
+    double x = kMargin, y = 40, rowH = 0;
+    for (const loc::ShownText& s : texts) {
+        if (x + s.width > kSheetW - kMargin) x = kMargin, y += rowH + kCaptionH, rowH = 0;
+        cells.push_back({x, y});
+        x += s.width + kMargin;
+        rowH = std::max(rowH, s.height);
+    }
+    sheetH = y + rowH + kCaptionH;
+    return cells;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,17 +76,20 @@ int main(int argc, char** argv) {
     World w(std::filesystem::temp_directory_path() / "nestorine-sheets");
     w.library.loadSymbols();
     const auto texts = loc::shownTexts(w.library);
+    double sheetH = 0;
+    const std::vector<Cell> cells = layOut(texts, sheetH);
+    w.stage = std::make_shared<rt::Stage>(kSheetW, sheetH, w.loop);
     auto cat = loc::TranslateClass::create({w.paths, nullptr, "en", w.library.documentsDir()});
     int problems = 0;
     for (const auto& lang : cat->languages()) {
         cat->pick(lang);
         while (w.stage->numChildren()) w.stage->removeChildAt(0);
         w.stage->addChild(
-            std::make_shared<rt::Graphic>(rt::Rect{0, 0, kSheetW, kSheetH}, 0xFFFFFF, 1));
+            std::make_shared<rt::Graphic>(rt::Rect{0, 0, kSheetW, sheetH}, 0xFFFFFF, 1));
         w.stage->addChild(caption(lang->iconLabel + "  " + lang->long_, 20, 8, 0x3E4A6B));
-        double x = 20, y = 40, rowH = 0;
-        for (const loc::ShownText& s : texts) {
-            if (x + s.width > kSheetW - 20) x = 20, y += rowH + 34, rowH = 0;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const loc::ShownText& s = texts[i];
+            const auto [x, y] = cells[i];
             w.stage->addChild(
                 std::make_shared<rt::Graphic>(rt::Rect{x, y, s.width, s.height}, 0x4FC3F7, 0.35));
             auto tf = std::make_shared<rt::TextField>(s.width, s.height);
@@ -89,10 +109,8 @@ int main(int argc, char** argv) {
                           missing ? "  MISSING GLYPHS" : "", tooSmall ? "  TOO SMALL" : "");
             w.stage->addChild(
                 caption(info, x, y + s.height + 2, missing || tooSmall ? 0xD00000 : 0x5B4636));
-            x += s.width + 20;
-            rowH = std::max(rowH, s.height);
         }
-        rt::Renderer r(static_cast<int>(kSheetW), static_cast<int>(kSheetH));
+        rt::Renderer r(static_cast<int>(kSheetW), static_cast<int>(sheetH));
         r.render(*w.stage);
         const auto file = out / ("contact_" + lang->iconLabel + ".png");
         r.savePng(file);
