@@ -25,6 +25,8 @@ struct Game {
                     ("nestorine-bench-" + std::to_string(::getpid()));
         o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
         o.freshData = true;
+        o.settingsFile =
+            std::filesystem::path(NEST_SOURCE_DIR) / "bench/no_ads.json";  // screens, not ads
         app = std::make_unique<app::GameApp>(o);
         // Frames of the screens themselves: no simulated ad stands between them.
         for (const char* sdk : {"ads.simulation", "secondNetwork.simulation"})

@@ -53,6 +53,8 @@ app::Options gameOptions(int scale = 1) {
     o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
     o.freshData = true;
     o.scale = scale;
+    o.settingsFile =
+        std::filesystem::path(NEST_SOURCE_DIR) / "bench/no_ads.json";  // screens, not ads
     return o;
 }
 

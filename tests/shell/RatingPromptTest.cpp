@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "game/GameRoot.h"
+#include "localization/TranslateClass.h"
+#include "runtime/app/Platform.h"
+#include "runtime/display/Stage.h"
+#include "runtime/sdk/RatingSdk.h"
+#include "runtime/util/DebugLog.h"
+#include "shell/RatingPrompt.h"
+#include "tests/game/GameHarness.h"
+
+namespace {
+using shell::RatingPrompt;
+
+bool logged(const std::string& line) {
+    const auto lines = rt::DebugLog::lines();
+    return std::find(lines.begin(), lines.end(), "[RatingPrompt] " + line) != lines.end();
+}
+
+TEST(RatingPrompt, TextsComeFromTheCatalogueElseTheEnglishDefaults) {
+    {
+        GameHarness g(game::defaultComponents(), "rating", GameHarness::noAds());
+        RatingPrompt translated(g.app().platform(), g.app().stage());
+        EXPECT_EQ(translated.Message, g.root().LOC->getTxt("IDS_TR_RATE_AND_COMMENT").value_or(""));
+        EXPECT_EQ(translated.sdk()->defaults().title, "RATE US") << "the service gets the defaults";
+    }
+
+    game::Components none = game::defaultComponents();
+    none.makeCatalogue = nullptr;
+    GameHarness bare(none, "rating-bare", GameHarness::noAds());
+    RatingPrompt english(bare.app().platform(), bare.app().stage());
+    EXPECT_EQ(english.Title, "RATE US");
+    EXPECT_EQ(english.Message, "Rate and/or Comment this game if you like it!");
+    EXPECT_EQ(english.LabelRate, "Rate Now");
+    EXPECT_EQ(english.AskMeLater, "Not Now");
+    EXPECT_EQ(english.NeverAskAgain, "Don't ask again");
+}
+
+TEST(RatingPrompt, OnlyTheAmazonStoreKindChangesTheStore) {
+    GameHarness g(game::defaultComponents(), "rating", GameHarness::noAds());
+    for (const char* kind : {"amazon", "playstore", "samsung", "appstore"}) {
+        RatingPrompt::currentMarket = [kind] { return std::string(kind); };
+        RatingPrompt p(g.app().platform(), g.app().stage());
+        EXPECT_EQ(p.sdk()->amazonStore(), std::string(kind) == "amazon") << kind;
+    }
+    RatingPrompt::currentMarket = nullptr;
+}
+
+TEST(RatingPrompt, WithoutTheServiceItStaysInert) {
+    GameHarness g(game::defaultComponents(), "rating", GameHarness::noAds());
+    g.app().platform().settings.set("rating.simulation", "off");
+    RatingPrompt::ins = nullptr;
+    RatingPrompt p(g.app().platform(), g.app().stage());
+    EXPECT_FALSE(p.sdk());
+    EXPECT_EQ(RatingPrompt::ins, nullptr);
+    EXPECT_FALSE(p.areRatingConditionsMet());
+    EXPECT_FALSE(p.didRateCurrentVersion());
+    p.showRatingDialog();
+    EXPECT_FALSE(g.app().stage().getChildByName("ratingDialog"));
+}
+
+// The store identifier the root scene gives: the empty one with the inline view on iOS,
+// none elsewhere.
+TEST(RatingPrompt, StoreIdentifierByPlatform) {
+    for (const char* maker : {"Linux", "Maker iOS"}) {
+        game::Components c = game::defaultComponents();
+        std::optional<std::optional<std::string>> given;
+        auto make = c.makeRatingPrompt;
+        c.makeRatingPrompt = [&given, make](game::GameRoot& r,
+                                            const std::optional<std::string>& id) {
+            given = id;
+            return make(r, id);
+        };
+        GameHarness g(c, "rating-store");
+        const bool ios = std::string(maker) != "Linux";
+        if (ios) {
+            // The platform is read on frame 1: enter it again as that device.
+            g.app().platform().device.manufacturer = maker;
+            g.root().ratingPrompt.reset();
+            g.root().gotoAndStop(2);
+            g.root().gotoAndStop(1);
+        }
+        ASSERT_TRUE(given.has_value()) << maker;
+        EXPECT_EQ(given->has_value(), ios) << maker;
+        if (ios) {
+            EXPECT_EQ(**given, "");
+        }
+        ASSERT_TRUE(RatingPrompt::ins);
+        EXPECT_EQ(RatingPrompt::ins->sdk()->inlineStoreView(), ios) << maker;
+    }
+}
+
+// Launches count at creation and on every activation, events on every title screen; the
+// question comes before the count. The second launch meets the conditions.
+TEST(RatingPrompt, TitleScreenAsksWhenTheConditionsAreMetThenCounts) {
+    rt::DebugLog::clear();
+    GameHarness g(game::defaultComponents(), "rating-title");
+    g.toTitle();
+    EXPECT_EQ(g.root().ratingPrompt->counters()["launches"], 1);
+    EXPECT_EQ(g.root().ratingPrompt->counters()["events"], 1);
+    EXPECT_FALSE(g.app().stage().getChildByName("ratingDialog"));
+    EXPECT_FALSE(logged("Showing dialog..."));
+
+    g.run("deactivate\nactivate");
+    EXPECT_EQ(g.root().ratingPrompt->counters()["launches"], 2);
+    g.root().gotoAndStop(3);
+    g.root().gotoAndStop(2);
+    EXPECT_TRUE(logged("Showing dialog..."));
+    EXPECT_TRUE(logged("Prompt is showing"));
+    EXPECT_EQ(g.root().ratingPrompt->counters()["events"], 2);
+    ASSERT_TRUE(g.app().stage().getChildByName("ratingDialog"));
+    g.run("click **.later_btn");
+    EXPECT_TRUE(logged("user declined to rate."));
+    EXPECT_FALSE(g.app().stage().getChildByName("ratingDialog"));
+    EXPECT_FALSE(g.root().ratingPrompt->areRatingConditionsMet()) << "later: one more launch";
+
+    g.run("deactivate\nactivate");
+    g.root().gotoAndStop(3);
+    g.root().gotoAndStop(2);
+    g.run("click **.rate_btn");
+    EXPECT_TRUE(logged("User did rate!"));
+    EXPECT_TRUE(g.root().ratingPrompt->didRateCurrentVersion());
+}
+
+TEST(RatingPrompt, OfflineServiceReportsThePromptCouldNotShow) {
+    GameHarness g(game::defaultComponents(), "rating", GameHarness::noAds());
+    g.app().platform().settings.set("rating.simulation", "offline");
+    rt::DebugLog::clear();
+    RatingPrompt p(g.app().platform(), g.app().stage());
+    p.showRatingDialog();
+    EXPECT_TRUE(logged("Prompt could not be shown (internet connection?)"));
+    EXPECT_FALSE(g.app().stage().getChildByName("ratingDialog"));
+}
+
+}  // namespace
