@@ -9,6 +9,8 @@
 #include "runtime/backend/sdl/SdlBackend.h"
 #include "runtime/display/Stage.h"
 #include "runtime/library/Library.h"
+#include "runtime/library/ReachableDrawings.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/sdk/PhotoAlbum.h"
 #include "runtime/sdk/PrintService.h"
 #include "runtime/storage/DataFolderLock.h"
@@ -82,6 +84,9 @@ void GameApp::start() {
         throw std::runtime_error("the scene data has no root scene (symbol GameRoot)");
     stage_->addChild(root_);
     root_->init();
+    // The preloader's seconds and idle frames rasterise what the next screens draw.
+    if (rt::Renderer* r = backend_->frameRenderer())
+        r->prepare(rt::reachableDrawings(*library_, "GameRoot"));
 }
 
 bool GameApp::frame() {

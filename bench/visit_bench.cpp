@@ -21,6 +21,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameApp.h"
@@ -69,6 +70,14 @@ struct Game {
     }
     // One frame as the player sees it: tick, render, present.
     void frame() { app->frame(); }
+    // Frames come at the loop's rate in real time, as in the window, so that work done
+    // between frames (rasterising ahead) has the time it would have there.
+    void pace() {
+        const auto frameTime = std::chrono::microseconds(1000000 / 30);
+        if (due == Clock::time_point{} || Clock::now() > due + 4 * frameTime) due = Clock::now();
+        std::this_thread::sleep_until(due);
+        due += frameTime;
+    }
     // Scenario lines, every frame presented; commands other than tick and wait go to the
     // scenario runner.
     void play(const std::string& lines, std::vector<double>* times = nullptr) {
@@ -88,6 +97,7 @@ struct Game {
                 continue;
             }
             for (int i = 0; i < frames; ++i) {
+                pace();
                 const auto t = Clock::now();
                 frame();
                 if (times) times->push_back(pending + msSince(t));
@@ -100,6 +110,7 @@ struct Game {
     std::unique_ptr<app::GameApp> app;
     std::unique_ptr<app::ScenarioRunner> runner;
     double pending = 0;
+    Clock::time_point due{};
 };
 
 const char* kToTitle = "tick 152\nwait 1000\n";

@@ -8,6 +8,7 @@ namespace rt {
 class AppEvents;
 class LinkOpener;
 class Loop;
+class Renderer;
 class SoundSystem;
 class Stage;
 
@@ -35,6 +36,8 @@ class Backend {
     virtual void present(Stage& stage) = 0;
     virtual SoundSystem& sound() = 0;
     virtual LinkOpener& links() = 0;
+    // What draws the frames, when this backend draws any.
+    virtual Renderer* frameRenderer() { return nullptr; }
     // The system's preferred language code, or "" when it offers none.
     virtual std::string preferredLanguage() const { return {}; }
 };

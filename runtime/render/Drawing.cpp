@@ -41,6 +41,7 @@ Drawing::~Drawing() {
 }
 
 void Drawing::paint(cairo_t* cr) const {
+    const std::lock_guard lock(paintMutex_);
     RsvgRectangle viewport{bounds_.x, bounds_.y, bounds_.w, bounds_.h};
     rsvg_handle_render_document(handle_, cr, &viewport, nullptr);
 }

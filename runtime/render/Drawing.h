@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class Drawing : public HitShape {
     const std::string& id() const { return id_; }
     const Rect& bounds() const { return bounds_; }
     // Paints in the drawing's own coordinates under the context's current transform.
+    // Safe from any thread; one paint at a time per drawing.
     void paint(cairo_t* cr) const;
     bool hits(Point p) const override;
 
@@ -31,6 +33,7 @@ class Drawing : public HitShape {
     Drawing(RsvgHandle* handle, Rect bounds, std::string id)
         : handle_(handle), bounds_(bounds), id_(std::move(id)) {}
     RsvgHandle* handle_;
+    mutable std::mutex paintMutex_;
     Rect bounds_;
     std::string id_;
     // Alpha mask covering the bounds, `maskScale_` pixels per unit; built once, when first hit.

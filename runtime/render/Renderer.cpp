@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "runtime/display/Container.h"
@@ -18,7 +19,9 @@ namespace rt {
 namespace {
 
 constexpr std::size_t kCacheBudgetPerDensity = 96u << 20;
-constexpr std::uint64_t kKeepFrames = 90;
+constexpr std::uint64_t kKeepFrames = 90, kKeepUnshownFrames = 900;
+// Jobs out at once: enough to keep the worker busy, few enough to follow a new plan.
+constexpr std::size_t kJobsOut = 2;
 constexpr double kMaxRaster = 4096;
 // More separate damage than this is painted as one frame.
 constexpr std::size_t kMaxDamageRects = 8, kMaxRawDamage = 256;
@@ -134,8 +137,107 @@ Renderer::Renderer(int w, int h) : width_(w), height_(h), budget_(kCacheBudgetPe
 }
 
 Renderer::~Renderer() {
+    if (worker_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        worker_.join();
+    }
+    for (Job& j : done_) cairo_surface_destroy(j.surface);
     for (auto& [k, r] : cache_) cairo_surface_destroy(r.surface);
     cairo_surface_destroy(surface_);
+}
+
+void Renderer::prepare(std::vector<Ahead> items) {
+    ahead_ = std::move(items);
+    aheadNext_ = 0;
+    // Posted from the next frame on, once that frame has drawn what it needs itself.
+    if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+}
+
+void Renderer::finishPreparing() {
+    while (true) {
+        {
+            std::unique_lock lock(mutex_);
+            idle_.wait(lock, [&] { return todo_.empty() && !busy_; });
+        }
+        takeInAhead();
+        if (aheadNext_ >= ahead_.size()) return;
+        const std::size_t before = aheadNext_;
+        postAhead();
+        if (aheadNext_ == before && posted_.empty()) return;  // capped: nothing more fits
+    }
+}
+
+void Renderer::workerLoop() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+        if (stop_) return;
+        Job job = std::move(todo_.front());
+        todo_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        job.surface = newSurface(job.box);
+        rasteriseDrawing(*job.drawing, job.m, job.box, job.surface);
+        lock.lock();
+        done_.push_back(std::move(job));
+        busy_ = false;
+        if (todo_.empty()) idle_.notify_all();
+    }
+}
+
+void Renderer::post(const Key& key, const std::shared_ptr<const Drawing>& d, const Matrix& m) {
+    if (cache_.count(key) || posted_.count(key)) return;
+    const Rect box = deviceBox(d->bounds(), m, 1);
+    if (box.empty() || box.w > kMaxRaster || box.h > kMaxRaster) return;
+    posted_.insert(key);
+    postedBytes_ += static_cast<std::size_t>(box.w * box.h * 4);
+    {
+        const std::lock_guard lock(mutex_);
+        todo_.push_back({key, d, m, box, nullptr});
+    }
+    wake_.notify_one();
+}
+
+void Renderer::postAhead() {
+    const Matrix view{viewX_, 0, 0, viewY_, 0, 0};
+    while (aheadNext_ < ahead_.size() && posted_.size() < kJobsOut &&
+           unshownBytes_ + postedBytes_ < budget_ / 4) {
+        const Ahead& a = ahead_[aheadNext_++];
+        const Matrix m = view * a.m;
+        if (!a.inBetween) post(keyOf(a.drawing.get(), m, RasterKind::Drawing), a.drawing, m);
+        if (a.animated || a.inBetween) {
+            const Matrix base = scalingBase(*a.drawing, m);
+            post(keyOf(a.drawing.get(), base, RasterKind::Drawing), a.drawing, base);
+        }
+    }
+}
+
+void Renderer::takeInAhead() {
+    std::vector<Job> done;
+    {
+        const std::lock_guard lock(mutex_);
+        done.swap(done_);
+    }
+    for (Job& j : done) {
+        posted_.erase(j.key);
+        postedBytes_ -= static_cast<std::size_t>(j.box.w * j.box.h * 4);
+        if (cache_.count(j.key)) {  // drawn meanwhile: the loop made its own
+            cairo_surface_destroy(j.surface);
+            continue;
+        }
+        Raster r;
+        r.surface = j.surface;
+        r.ox = j.box.x, r.oy = j.box.y;
+        r.shown = false;
+        Raster& stored = store(j.key, r);
+        --rasterised_;  // counted apart: not made while a frame waited
+        ++preparedAhead_;
+        unshownBytes_ += stored.bytes;
+    }
 }
 
 void Renderer::resize(int w, int h) {
@@ -168,7 +270,8 @@ bool Renderer::savePng(const std::filesystem::path& file) const {
 }
 
 Renderer::Stats Renderer::stats() const {
-    return {cache_.size(), cacheBytes_, rasterised_, framesPainted_, budget_, pixelsPainted_};
+    return {cache_.size(), cacheBytes_,    rasterised_,   framesPainted_,
+            budget_,       pixelsPainted_, preparedAhead_};
 }
 
 Renderer::Key Renderer::keyOf(const void* owner, const Matrix& m, RasterKind kind,
@@ -187,6 +290,7 @@ Renderer::Raster* Renderer::find(const Key& key, std::uint64_t revision) {
         return nullptr;
     }
     it->second.lastUsed = frame_;
+    if (!it->second.shown) it->second.shown = true, unshownBytes_ -= it->second.bytes;
     return &it->second;
 }
 
@@ -204,18 +308,24 @@ void Renderer::evict() {
     std::erase_if(seen_, [&](const auto& e) { return frame_ - e.second.frame > kKeepFrames; });
     auto drop = [&](std::map<Key, Raster>::iterator it) {
         cacheBytes_ -= it->second.bytes;
+        if (!it->second.shown) unshownBytes_ -= it->second.bytes;
         cairo_surface_destroy(it->second.surface);
         return cache_.erase(it);
     };
-    for (auto it = cache_.begin(); it != cache_.end();)
-        it = frame_ - it->second.lastUsed > kKeepFrames ? drop(it) : std::next(it);
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        const std::uint64_t age = frame_ - it->second.lastUsed;
+        it = age > (it->second.shown ? kKeepFrames : kKeepUnshownFrames) ? drop(it) : std::next(it);
+    }
     if (cacheBytes_ <= budget_) return;
-    // Least recently shown first; what this frame shows stays.
+    // Made ahead and never shown first, then least recently shown; what this frame shows
+    // stays.
     std::vector<std::map<Key, Raster>::iterator> old;
     for (auto it = cache_.begin(); it != cache_.end(); ++it)
-        if (it->second.lastUsed < frame_) old.push_back(it);
-    std::sort(old.begin(), old.end(),
-              [](auto x, auto y) { return x->second.lastUsed < y->second.lastUsed; });
+        if (it->second.lastUsed < frame_ || !it->second.shown) old.push_back(it);
+    std::sort(old.begin(), old.end(), [](auto x, auto y) {
+        if (x->second.shown != y->second.shown) return !x->second.shown;
+        return x->second.lastUsed < y->second.lastUsed;
+    });
     for (auto it : old) {
         if (cacheBytes_ <= budget_) break;
         drop(it);
@@ -223,9 +333,15 @@ void Renderer::evict() {
 }
 
 bool Renderer::render(const Stage& stage) {
-    if (stage.revision() == lastRevision_ && !fullRepaint_) return false;
+    if (stage.revision() == lastRevision_ && !fullRepaint_) {
+        // An idle frame: a good moment to take in and hand out work made ahead.
+        takeInAhead();
+        postAhead();
+        return false;
+    }
     lastRevision_ = stage.revision();
     ++frame_;
+    takeInAhead();
     ops_.clear();
     const Matrix view{viewX_, 0, 0, viewY_, 0, 0};
     for (const auto& c : stage.children()) collect(*c, view, 1.0, ops_);
@@ -251,6 +367,7 @@ bool Renderer::render(const Stage& stage) {
     }
     std::swap(ops_, lastOps_);
     evict();
+    postAhead();
     return !damage_.empty();
 }
 
@@ -422,15 +539,21 @@ const Renderer::Raster& Renderer::rasterise(const Key& key, const Drawing& d, co
     return store(key, nr);
 }
 
-const Renderer::Raster& Renderer::scalingRaster(const Drawing& d, const Matrix& m, Matrix& base) {
+Matrix Renderer::scalingBase(const Drawing& d, const Matrix& m) const {
     // A drawing whose scale changes every frame is rasterised once per power of two of its
-    // scale and drawn from there with filtering, instead of once per frame.
+    // scale and drawn from there with filtering, instead of once per frame; never larger
+    // than the screen, where finer detail cannot show.
     const double scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
     const double largest = std::max({d.bounds().w, d.bounds().h, 1.0});
-    const double level = std::min(std::exp2(std::ceil(std::log2(std::max(scale, 1.0 / 64)))),
-                                  (kMaxRaster - 4) / largest);
+    const double screen = std::max(width_, height_);
+    const double level = std::min({std::exp2(std::ceil(std::log2(std::max(scale, 1.0 / 64)))),
+                                   (kMaxRaster - 4) / largest, screen / largest});
     const bool mirrored = m.a * m.d - m.b * m.c < 0;
-    base = Matrix{mirrored ? -level : level, 0, 0, level, 0, 0};
+    return Matrix{mirrored ? -level : level, 0, 0, level, 0, 0};
+}
+
+const Renderer::Raster& Renderer::scalingRaster(const Drawing& d, const Matrix& m, Matrix& base) {
+    base = scalingBase(d, m);
     const Key key = keyOf(&d, base, RasterKind::Drawing);
     if (const Raster* r = find(key, 0)) return *r;
     return rasterise(key, d, base);

@@ -1,9 +1,14 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +38,8 @@ class Stage;
 // fit at every density). Whatever the current frame shows is never evicted, so a screen's
 // working set stays whole even over budget; beyond the budget the least recently shown
 // entries go first, and an entry not shown for 90 painted frames goes regardless.
+// Rasters made ahead (prepare) count as well, capped at a quarter of the budget while not yet
+// shown; they go first when the budget is tight, and after 30 s unshown.
 class Renderer {
   public:
     Renderer(int pixelWidth, int pixelHeight);
@@ -60,9 +67,22 @@ class Renderer {
     int stride() const;
     bool savePng(const std::filesystem::path& file) const;
 
+    // A drawing that will be shown under m (stage units). Animated: m changes on the way,
+    // so the raster its in-between frames draw from is wanted too; in between: only that.
+    struct Ahead {
+        std::shared_ptr<const Drawing> drawing;
+        Matrix m;
+        bool animated = false, inBetween = false;
+    };
+    // Rasterises these on a worker thread, in order, while frames go on; each render takes
+    // in what is done. Replaces whatever was still waiting.
+    void prepare(std::vector<Ahead> items);
+    // Waits until everything prepared so far is rasterised and taken in.
+    void finishPreparing();
+
     struct Stats {
         std::size_t cacheEntries = 0, cacheBytes = 0, rasterised = 0, framesPainted = 0;
-        std::size_t budget = 0, pixelsPainted = 0;
+        std::size_t budget = 0, pixelsPainted = 0, preparedAhead = 0;
     };
     Stats stats() const;
 
@@ -74,6 +94,7 @@ class Renderer {
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
         std::uint64_t revision = 0;
+        bool shown = true;  // false for a raster made ahead until it is first drawn
     };
     // What a cached raster holds; a glow's raster also depends on its colour.
     enum class RasterKind : std::uint8_t { Drawing, Text, Glow };
@@ -112,6 +133,19 @@ class Renderer {
     const Raster& rasterise(const Key& key, const Drawing& d, const Matrix& m);
     const Raster& scalingRaster(const Drawing& d, const Matrix& m, Matrix& base);
     void computeDamage();
+    Matrix scalingBase(const Drawing& d, const Matrix& m) const;
+    // Ahead-of-time rasterising: the loop side posts and takes in, the worker paints.
+    struct Job {
+        Key key;
+        std::shared_ptr<const Drawing> drawing;
+        Matrix m;
+        Rect box;
+        cairo_surface_t* surface = nullptr;
+    };
+    void postAhead();
+    void takeInAhead();
+    void post(const Key& key, const std::shared_ptr<const Drawing>& d, const Matrix& m);
+    void workerLoop();
     static void paintOp(cairo_t* cr, const Op& op);
     Raster* find(const Key& key, std::uint64_t revision);
     Raster& store(const Key& key, Raster r);
@@ -135,8 +169,19 @@ class Renderer {
     std::unordered_map<const void*, Seen> seen_;
     std::vector<Op> ops_, lastOps_;
     std::vector<PixelRect> damage_;
-    std::size_t cacheBytes_ = 0;
-    std::size_t rasterised_ = 0, framesPainted_ = 0, pixelsPainted_ = 0;
+    std::size_t cacheBytes_ = 0, unshownBytes_ = 0;
+    std::size_t rasterised_ = 0, framesPainted_ = 0, pixelsPainted_ = 0, preparedAhead_ = 0;
+
+    std::vector<Ahead> ahead_;
+    std::size_t aheadNext_ = 0;
+    std::set<Key> posted_;  // keys with a job out, on the loop side
+    std::size_t postedBytes_ = 0;
+    std::mutex mutex_;  // guards todo_, done_, stop_
+    std::condition_variable wake_, idle_;
+    std::deque<Job> todo_;
+    std::vector<Job> done_;
+    bool stop_ = false, busy_ = false;
+    std::thread worker_;
 };
 
 }  // namespace rt

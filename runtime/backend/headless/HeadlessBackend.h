@@ -28,6 +28,7 @@ class HeadlessBackend : public Backend {
     RecordingSound& recordingSound() { return sound_; }
     bool screenshot(Stage& stage, const std::filesystem::path& png);
     Renderer& renderer() { return renderer_; }
+    Renderer* frameRenderer() override { return &renderer_; }
     // Paint and copy every frame (what changed of it) into window().
     void setPresenting(bool on) { presenting_ = on; }
     const std::vector<std::uint8_t>& window() const { return window_; }

@@ -160,6 +160,7 @@ class Window {
     }
 
   public:
+    Renderer* renderer() const { return renderer_.get(); }
     void present(const Stage& stage) {
         SDL_SetCursor(stage.handCursor() ? hand_ : arrow_);
         const bool painted = renderer_->render(stage);
@@ -220,6 +221,7 @@ class SdlBackend : public Backend {
     void present(Stage& stage) override { window_.present(stage); }
     SoundSystem& sound() override { return sound_; }
     LinkOpener& links() override { return links_; }
+    Renderer* frameRenderer() override { return window_.renderer(); }
 
     std::string preferredLanguage() const override {
         SDL_Locale* locales = SDL_GetPreferredLocales();
