@@ -138,7 +138,8 @@ void Stage::pointerMove(double x, double y) {
 void Stage::pointerUp(double x, double y) {
     mouse_ = {x, y};
     DisplayObject* t = stillOnStage(hitAndHover(mouse_));
-    dispatchMouse(t, events::MOUSE_UP);
+    // A release over nothing still reaches the stage, so drags and holds always end.
+    dispatchMouse(t ? t : this, events::MOUSE_UP);
     auto pressed = pressed_.lock();
     pressed_.reset();
     if (t && pressed && pressed.get() == t) dispatchMouse(t, events::CLICK);

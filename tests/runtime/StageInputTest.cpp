@@ -280,3 +280,20 @@ TEST_F(StageInputTest, OneGestureAcrossTwoTargetsKeepsTheEventOrder) {
               (std::vector<std::string>{"mouseOver:a", "mouseDown:a", "mouseOut:a", "mouseOver:b",
                                         "mouseOut:b", "mouseOver:a", "mouseUp:a", "click:a"}));
 }
+
+TEST_F(StageInputTest, ADragReleasedOverNothingEndsThroughTheStage) {
+    auto a = box("a", 0, 0, 100, 100);
+    stage().addChild(a);
+    int released = 0;
+    stage().addEventListener(rt::events::MOUSE_UP, rt::listener(&released, "up", [&](Event&) {
+                                 a->stopDrag();
+                                 ++released;
+                             }));
+    stage().pointerDown(50, 50);
+    a->startDrag();
+    stage().pointerMove(450, 50);
+    stage().pointerUp(450, 50);  // nothing is there
+    EXPECT_EQ(released, 1);
+    stage().pointerMove(500, 90);
+    EXPECT_EQ(a->x(), 400) << "no longer dragged";
+}
