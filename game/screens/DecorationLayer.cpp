@@ -45,6 +45,7 @@ void GameRoot::drag_start(rt::Event& e) {
     rt::Library& lib = platform().library;
     auto deco = lib.instantiate(cls);
     if (!deco) throw std::runtime_error("no decoration class " + cls);
+    deco->setName(cls);  // scripts and checks find a decoration by its class
     auto layer = decorationLayer();
     layer->addChild(deco);
     deco->init();

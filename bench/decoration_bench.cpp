@@ -1,0 +1,129 @@
+// The decoration screen under load at 1280 x 768: a frame (tick + render) with 40 decorations
+// placed while one is dragged and another zooms, and a frame of a palette page sliding up.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "app/GameApp.h"
+#include "app/ScenarioRunner.h"
+#include "game/GameRoot.h"
+#include "runtime/backend/headless/HeadlessBackend.h"
+#include "runtime/display/Stage.h"
+#include "runtime/events/InputEvents.h"
+
+namespace {
+
+constexpr int kDecorations = 40;
+
+struct Room {
+    Room() {
+        app::Options o;
+        o.headless = true;
+        o.dataDir = std::filesystem::temp_directory_path() /
+                    ("nestorine-decobench-" + std::to_string(::getpid()));
+        o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
+        o.freshData = true;
+        app = std::make_unique<app::GameApp>(o);
+        // Ads would cover the screen; their cost is not measured here.
+        app->platform().settings.set("ads.simulation", "unsupported");
+        app->platform().settings.set("secondNetwork.simulation", "unsupported");
+        app->start();
+        runner = std::make_unique<app::ScenarioRunner>(*app, out);
+        run("tick 152\nwait 1000\nclick root.play_btn\ntick 20\nclick **.personSelect_mc3\ntick "
+            "40");
+        if (app->root()->currentFrame() != 4)
+            throw std::runtime_error("not on the decoration screen");
+    }
+    void run(const std::string& lines) {
+        std::istringstream in(lines);
+        for (std::string l; std::getline(in, l);)
+            if (!l.empty()) runner->run(l);
+    }
+    void frame() {
+        app->frame();
+        renderer().render(app->stage());
+    }
+    rt::Renderer& renderer() { return app->headless()->renderer(); }
+    game::GameRoot& root() { return *app->root(); }
+
+    // Creates decorations as a palette press does, then spreads them over the room.
+    void furnish(int count) {
+        auto item = std::make_shared<rt::Clip>();
+        item->addEventListener(rt::events::MOUSE_DOWN,
+                               rt::listener(&root(), &game::GameRoot::drag_start));
+        for (int i = 0; i < count; ++i) {
+            item->setTag("i", i % 37);  // the living room's p1a0 .. p1a36
+            rt::MouseEvent press(rt::events::MOUSE_DOWN, 640, 384);
+            item->dispatchEvent(press);
+        }
+        run("tick 40");
+        for (int i = 0; i < count; ++i)
+            root().zjArr[i]->setPosition(-520 + (i % 8) * 150, -250 + (i / 8) * 110);
+        frame();
+    }
+
+    std::ostringstream out;
+    std::unique_ptr<app::GameApp> app;
+    std::unique_ptr<app::ScenarioRunner> runner;
+};
+
+// One decoration follows the pointer, another grows and shrinks as zoom held does.
+void BM_DecorationsDragAndZoom(benchmark::State& state) {
+    Room r;
+    r.furnish(kDecorations);
+    auto dragged = r.root().zjArr[10];
+    auto zooming = r.root().zjArr[20];
+    const rt::Point grab = app::ScenarioRunner::aimPoint(r.app->stage(), *dragged);
+    r.app->stage().pointerMove(grab.x, grab.y);
+    r.app->stage().pointerDown(grab.x, grab.y);
+    for (int i = 0; i < 30; ++i) r.frame();  // warm
+    const double startX = dragged->x();
+    r.app->stage().pointerMove(grab.x + 10, grab.y);
+    if (dragged->x() != startX + 10) state.SkipWithError("the decoration does not follow");
+    const auto before = r.renderer().stats();
+    long frames = 0;
+    double factor = 1.02;
+    for (auto _ : state) {
+        const double dx = (frames % 60 < 30 ? 4 : -4);
+        r.app->stage().pointerMove(grab.x + dx * (frames % 30), grab.y + dx * (frames % 30) / 2);
+        if (zooming->scaleY() >= 2) factor = 0.98;
+        if (zooming->scaleY() <= 0.5) factor = 1.02;
+        zooming->setScaleX(zooming->scaleX() * factor);
+        zooming->setScaleY(zooming->scaleY() * factor);
+        r.frame();
+        ++frames;
+    }
+    const auto after = r.renderer().stats();
+    state.counters["rasters_per_frame"] =
+        static_cast<double>(after.rasterised - before.rasterised) / std::max(frames, 1L);
+    r.app->stage().pointerUp(grab.x, grab.y);
+}
+BENCHMARK(BM_DecorationsDragAndZoom)->Unit(benchmark::kMillisecond);
+
+// A palette page sliding up from below, with the 40 decorations in the room behind it.
+void BM_PaletteSlide(benchmark::State& state) {
+    Room r;
+    r.furnish(kDecorations);
+    int tab = 1, frame = 0;
+    auto holder = r.root().need<rt::Clip>("wp_mc3");
+    r.run("click root.wp3.ctrl_mc2\ntick 5");
+    if (holder->y() == 900) state.SkipWithError("the page does not slide");
+    for (auto _ : state) {
+        if (frame % 30 == 0) {
+            state.PauseTiming();
+            tab = tab % 10 + 1;
+            r.run("click root.wp3.ctrl_mc" + std::to_string(tab));
+            state.ResumeTiming();
+        }
+        r.frame();
+        ++frame;
+    }
+}
+BENCHMARK(BM_PaletteSlide)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
