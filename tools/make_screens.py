@@ -118,7 +118,7 @@ def root():
         clip("ClickStar", name="click_mc2", x=1130, y=140, frames=5),
         clip("ClickStar", name="click_mc3", x=1130, y=520, frames=5),
         clip("元件462_1038", name="btn_mc", x=640, y=690, frames=5),
-        clip("元件171_1041", name="save_holder", x=1010, y=690, frames=5),
+        clip("元件171_1041", name="save_holder", x=1053, y=690, frames=5),
         marker("detect2Mc", 5),
         # 6 and 7 pass through; the replay curtain closes over the title art
         art("title_bg", frames=[6, 7]),
@@ -216,9 +216,9 @@ def symbols():
             art(f"room_thumb_{k}", frames=k, scale=0.75, rotation=-6) for k in range(1, 8)]},
         "元件462_1038": {"children": [
             art("show_bar"),
-            clip("replay_1039", name="replay_btn", x=-370, y=0),
-            clip("print_1040", name="print_btn", x=-120, y=0),
-            clip("EL_58470_3228_11", name="more_btn", x=150, y=0),
+            clip("replay_1039", name="replay_btn", x=-412, y=0),
+            clip("print_1040", name="print_btn", x=-157, y=0),
+            clip("EL_58470_3228_11", name="more_btn", x=128, y=0),
         ]},
         "元件171_1041": {"children": [clip("save_1042", name="save_btn")]},
         "元件185_22": curtain_close(23),
