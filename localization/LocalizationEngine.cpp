@@ -26,12 +26,47 @@ LocalizationEngine::Field own(rt::TextField& tf) {
     return std::static_pointer_cast<rt::TextField>(tf.shared_from_this());
 }
 
-template <class List>
-bool listed(const List& list, const rt::TextField& tf) {
-    return std::any_of(list.begin(), list.end(), [&](const auto& f) { return f.get() == &tf; });
+// By owner, not address: a new field made where a gone one was is a different field.
+template <class A, class B>
+bool sameOwner(const std::weak_ptr<A>& a, const std::weak_ptr<B>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
 }
 
 }  // namespace
+
+template <class Record>
+std::vector<LocalizationEngine::Field> LocalizationEngine::live(
+    const std::vector<Entry<Record>>& list) {
+    std::vector<Field> out;
+    for (const auto& e : list)
+        if (Field f = e.field.lock()) out.push_back(std::move(f));
+    return out;
+}
+
+std::vector<LocalizationEngine::Field> LocalizationEngine::keyedFields() const {
+    return live(_redrawList);
+}
+
+std::vector<LocalizationEngine::Field> LocalizationEngine::areaFields() const {
+    return live(_redrawListAreas);
+}
+
+template <class Record>
+const LocalizationEngine::Entry<Record>* LocalizationEngine::entryOf(
+    const std::vector<Entry<Record>>& list, const rt::TextField& tf) {
+    const auto self = tf.weak_from_this();
+    for (const auto& e : list)
+        if (sameOwner(e.field, self)) return &e;
+    return nullptr;
+}
+
+template <class Record>
+void LocalizationEngine::enlist(std::vector<Entry<Record>>& list, rt::TextField& tf) {
+    // Taken out here as well as on a redraw, so screens visited between two changes do not
+    // pile up entries (not while a redraw walks the list).
+    if (!redrawing_) std::erase_if(list, [](const auto& e) { return e.field.expired(); });
+    list.push_back({own(tf), std::nullopt});
+}
 
 LocalizationEngine::LocalizationEngine(const LocContext& context) : context_(context) {
     _langSizeAdditive = {{"SV", -2}, {"FR", -1}, {"PL", -1}};
@@ -98,14 +133,14 @@ int LocalizationEngine::sizeAdditive() const {
 
 const LocalizationEngine::KeyedRecord* LocalizationEngine::keyedRecord(
     const rt::TextField& tf) const {
-    auto it = _redrawListParam.find(&tf);
-    return it == _redrawListParam.end() ? nullptr : &it->second;
+    const auto* e = entryOf(_redrawList, tf);
+    return e && e->record ? &*e->record : nullptr;
 }
 
 const LocalizationEngine::AreaRecord* LocalizationEngine::areaRecord(
     const rt::TextField& tf) const {
-    auto it = _redrawListParamAreas.find(&tf);
-    return it == _redrawListParamAreas.end() ? nullptr : &it->second;
+    const auto* e = entryOf(_redrawListAreas, tf);
+    return e && e->record ? &*e->record : nullptr;
 }
 
 std::string LocalizationEngine::convertCase(const std::string& text,
@@ -121,15 +156,15 @@ void LocalizationEngine::locText(rt::TextField& tf, const std::string& dicKey, i
                                  bool setY, const std::string& toCase, bool toCenter) {
     if (!_langNow) return;
     int size = tf.format().size + 1;
-    if (!listed(_redrawList, tf))
-        _redrawList.push_back(own(tf));
+    if (!entryOf(_redrawList, tf))
+        enlist(_redrawList, tf);
     else
         setY = false;
     KeyedRecord use{dicKey, 0, maxLine, toCase, size, toCenter};
     if (setY) {
         use.centreY = static_cast<int>(tf.y() + tf.height() / 2);
         use.maxLine = clampLines(maxLine);
-        _redrawListParam[&tf] = use;
+        const_cast<Entry<KeyedRecord>*>(entryOf(_redrawList, tf))->record = use;
     } else if (const KeyedRecord* r = keyedRecord(tf)) {
         use = *r;
     }
@@ -150,8 +185,8 @@ void LocalizationEngine::writeInArea(rt::TextField& tf, const std::string& text,
     fmt.bold = true;
     const int W = static_cast<int>(tf.width()), H = static_cast<int>(tf.height());
     double centreY = tf.y() + tf.height() / 2;
-    if (!listed(_redrawListAreas, tf) && !keyed)
-        _redrawListAreas.push_back(own(tf));
+    if (!entryOf(_redrawListAreas, tf) && !keyed)
+        enlist(_redrawListAreas, tf);
     else
         reg = false;
     size = size == -1 ? fmt.size + 1 : size + 1;
@@ -175,7 +210,9 @@ void LocalizationEngine::writeInArea(rt::TextField& tf, const std::string& text,
     fmt.size = fit.size + sizeAdditive();
     tf.setText(fit.text);
     tf.setFormat(fmt);
-    if (reg) _redrawListParamAreas[&tf] = {centreY, clampLines(maxLines), startSize, centre};
+    if (reg)
+        const_cast<Entry<AreaRecord>*>(entryOf(_redrawListAreas, tf))->record =
+            AreaRecord{centreY, clampLines(maxLines), startSize, centre};
     if (centre) tf.setY(-2 + centreY - (measuredHeight(tf) * ratio) / 2);
 }
 
@@ -192,19 +229,20 @@ double LocalizationEngine::measuredHeight(const rt::TextField& tf) {
     return measurer_.measure(tf.text(), tf.format(), tf.language()).height;
 }
 
-namespace {
 // Last registered first; an empty entry is taken out instead.
-template <class Redraw>
-void redrawEach(std::vector<LocalizationEngine::Field>& list, Redraw redraw) {
+template <class Record, class Redraw>
+void LocalizationEngine::redrawEach(std::vector<Entry<Record>>& list, Redraw redraw) {
+    const bool outer = !redrawing_;
+    redrawing_ = true;
     for (std::size_t i = list.size(); i-- > 0;) {
-        LocalizationEngine::Field f = list[i];
-        if (f)
+        if (i >= list.size()) continue;
+        if (Field f = list[i].field.lock())
             redraw(*f);
         else
             list.erase(list.begin() + static_cast<long>(i));
     }
+    if (outer) redrawing_ = false;
 }
-}  // namespace
 
 void LocalizationEngine::redrawTextFieldsText() {
     redrawEach(_redrawList, [this](rt::TextField& f) { locText(f, "", 0, false); });
@@ -216,8 +254,8 @@ void LocalizationEngine::redrawAreas() {
 }
 
 void LocalizationEngine::removeAreaField(const rt::TextField& tf) {
-    std::erase_if(_redrawListAreas, [&](const Field& f) { return f.get() == &tf; });
-    _redrawListParamAreas.erase(&tf);  // the record must not outlive its field
+    const auto self = tf.weak_from_this();
+    std::erase_if(_redrawListAreas, [&](const auto& e) { return sameOwner(e.field, self); });
 }
 
 void LocalizationEngine::mcToBtn(rt::Clip& clip) {

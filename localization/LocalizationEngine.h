@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,9 @@ class LocalizationEngine : public LocalizationDictionary {
 
     const std::vector<std::shared_ptr<LocLanguage>>& languages() const { return _arrLang; }
     const std::shared_ptr<LocLanguage>& current() const { return _langNow; }
-    const std::vector<Field>& keyedFields() const { return _redrawList; }
-    const std::vector<Field>& areaFields() const { return _redrawListAreas; }
+    // The registered fields that still exist, last registered last.
+    std::vector<Field> keyedFields() const;
+    std::vector<Field> areaFields() const;
     const KeyedRecord* keyedRecord(const rt::TextField& tf) const;
     const AreaRecord* areaRecord(const rt::TextField& tf) const;
     double dSclX() const { return _dSclX; }
@@ -107,6 +109,23 @@ class LocalizationEngine : public LocalizationDictionary {
     const LocContext& context() const { return context_; }
 
   private:
+    // A registered field, held weakly: a field whose clip is gone leaves the lists instead
+    // of being fitted again on every change for as long as the game runs.
+    template <class Record>
+    struct Entry {
+        std::weak_ptr<rt::TextField> field;
+        std::optional<Record> record;
+    };
+    template <class Record>
+    static std::vector<Field> live(const std::vector<Entry<Record>>& list);
+    template <class Record>
+    static const Entry<Record>* entryOf(const std::vector<Entry<Record>>& list,
+                                        const rt::TextField& tf);
+    template <class Record>
+    void enlist(std::vector<Entry<Record>>& list, rt::TextField& tf);
+    template <class Record, class Redraw>
+    void redrawEach(std::vector<Entry<Record>>& list, Redraw redraw);
+
     std::string storedCode() const;
     double measuredHeight(const rt::TextField& tf);
     void storeCode(const std::string& code) const;
@@ -114,10 +133,9 @@ class LocalizationEngine : public LocalizationDictionary {
     LocContext context_;
     std::vector<std::shared_ptr<LocLanguage>> _arrLang;
     std::shared_ptr<LocLanguage> _langNow;
-    std::vector<Field> _redrawList;
-    std::map<const rt::TextField*, KeyedRecord> _redrawListParam;
-    std::vector<Field> _redrawListAreas;
-    std::map<const rt::TextField*, AreaRecord> _redrawListParamAreas;
+    std::vector<Entry<KeyedRecord>> _redrawList;
+    std::vector<Entry<AreaRecord>> _redrawListAreas;
+    bool redrawing_ = false;
     double _dSclX = 1;
     std::map<std::string, std::array<int, 3>> _redrawStack;
     std::map<std::string, int> _langSizeAdditive;

@@ -353,4 +353,30 @@ TEST_F(GameEngine, RedrawEveryNSecondsOnlyRecordsAnEntry) {
     EXPECT_EQ(tf->text(), "left as is");
 }
 
+// Screens register their labels on every visit: a field that went with its clip leaves
+// the lists, one that lives on stays registered and is redrawn.
+TYPED_TEST(BothEngines, FieldsGoneWithTheirClipLeaveTheListsAndLiveOnesStay) {
+    auto& engine = this->tested;
+    engine.start();
+    auto kept = field(300, 80, 20);
+    engine.locText(*kept, "IDS_TWO");
+    for (int visit = 0; visit < 50; ++visit) {
+        auto screen = std::make_shared<rt::Container>();
+        auto label = field(300, 80, 20), area = field(300, 80, 20);
+        screen->addChild(label);
+        screen->addChild(area);
+        engine.locText(*label, "IDS_TWO");
+        engine.writeInArea(*area, "free text");
+        EXPECT_EQ(engine.keyedFields().size(), 2u);
+        EXPECT_EQ(engine.areaFields().size(), 1u);
+    }  // the screen and its fields are gone with the visit
+    EXPECT_EQ(engine.keyedFields().size(), 1u);
+    EXPECT_TRUE(engine.areaFields().empty());
+    engine.switchTo("de");
+    EXPECT_EQ(kept->text(), "Hello world");
+    ASSERT_NE(engine.keyedRecord(*kept), nullptr);
+    EXPECT_EQ(engine.keyedRecord(*kept)->key, "IDS_TWO");
+    EXPECT_EQ(engine.keyedRecord(*field(10, 10, 10)), nullptr);
+}
+
 }  // namespace
