@@ -128,9 +128,9 @@ def floor(p, gid):
                 x += 80 * k
             y += 22 * k
             row += 1
-        body = rect(-640, y0, 1280, y1 - y0, 0, fill=c1) + path(dots, fill=c2, op=.7)
+        body = rect(-640, y0, 1280, y1 - y0, 0, fill=c1) + path(dots, fill=c2)
     defs = clip(gid, rect(-640, y0, 1280, y1 - y0))
-    return defs, body, (-640, y0, 1280, y1 - y0), (-120, 200, 240, 184)
+    return defs, body, (-640, y0, 1280, y1 - y0), (-90, 214, 180, 170)
 
 
 # ---------------------------------------------------------------- curtains (window coordinates)
@@ -204,24 +204,30 @@ def valance(p, gid):
 RUG_Y = 250
 
 
-def rug(p, gid):
+def rug_shape(p, rx, ry, cy):
     c1, c2, kind = p
     o, s = WO, SW
-    rx, ry = 300, 58
-    out = [ellipse(0, RUG_Y, rx, ry, fill=c1, stroke=o, sw=s)]
+    k = ry / 58  # motifs follow the rug's squash
+    out = [ellipse(0, cy, rx, ry, fill=c1, stroke=o, sw=s)]
     if kind == 'rings':
-        out.append(ellipse(0, RUG_Y, rx * .75, ry * .72, stroke=c2, sw=s * 3))
-        out.append(ellipse(0, RUG_Y, rx * .45, ry * .42, fill=c2))
+        out.append(ellipse(0, cy, rx * .75, ry * .72, stroke=c2, sw=s * 3))
+        out.append(ellipse(0, cy, rx * .45, ry * .42, fill=c2))
     elif kind == 'rainbow':
-        for k, c in enumerate(('#FF6F91', '#FFC145', '#7ED957', '#4FC3F7')):
-            out.append(ellipse(0, RUG_Y, rx * (.85 - k * .18), ry * (.82 - k * .18), stroke=c, sw=s * 3.2))
+        for j, c in enumerate(('#FF6F91', '#FFC145', '#7ED957', '#4FC3F7')):
+            out.append(ellipse(0, cy, rx * (.85 - j * .18), ry * (.82 - j * .18), stroke=c, sw=s * 3.2))
     elif kind == 'stars':
         for x, y in ((-170, -10), (-60, 18), (70, -16), (180, 10), (0, -30)):
-            out.append(path(rounded_poly(star_pts(x, RUG_Y + y, 22, 10), .2), fill=c2))
+            out.append(path(rounded_poly(star_pts(x * rx / 300, cy + y * k, 22 * max(k, 1) ** .5, 10 * max(k, 1) ** .5), .2), fill=c2))
     else:
-        out.append(ellipse(0, RUG_Y, rx * .8, ry * .74, stroke=c2, sw=s * 1.2, extra=f'stroke-dasharray="{f(s * 3)} {f(s * 2.5)}"'))
+        out.append(ellipse(0, cy, rx * .8, ry * .74, stroke=c2, sw=s * 1.2, extra=f'stroke-dasharray="{f(s * 3)} {f(s * 2.5)}"'))
+    return ''.join(out)
+
+
+def rug(p, gid):
+    rx, ry = 300, 58
     crop = (-rx - 8, RUG_Y - ry - 8, 2 * rx + 16, 2 * ry + 16)
-    return '', ''.join(out), crop, crop
+    # the swatch shows the rug from above, so its pattern reads at palette size
+    return '', rug_shape(p, rx, ry, RUG_Y), crop, (-310, -310, 620, 620), rug_shape(p, 300, 230, 0)
 
 
 CEIL_X = -250
@@ -399,10 +405,10 @@ def generate():
     for cls, m, key, drawer, anchor, params in SLOT_GROUPS:
         placed[key] = []
         for n, p in enumerate(params, 1):
-            defs, body, crop, sw_crop = drawer(p, f'{key}{n}')
+            defs, body, crop, sw_crop, *sw_body = drawer(p, f'{key}{n}')
             name = item_art(key, n)
             placed[key].append((name,) + piece(name, *crop, body, defs))
-            swatch(name + '_sw', sw_crop, body, defs)
+            swatch(name + '_sw', sw_crop, sw_body[0] if sw_body else body, defs)
     params = next(g_[5] for g_ in SLOT_GROUPS if g_[0] == VALANCE_OF)
     placed['valance'] = []
     for n, p in enumerate(params, 1):
