@@ -212,4 +212,27 @@ TEST(Catalogue, OnlyTheFirstThreeSlotViewsOfAScriptedRoomRemoveTheToolbar) {
     EXPECT_EQ(toolbar->numChildren(), 0);
 }
 
+// Room 8's mirror (slot 3, item 3) shows slot 2's bathtub, also when slot 2 changes later
+// and when the mirror is hung after the bathtub.
+TEST(Catalogue, BathroomMirrorFollowsSlotTwo) {
+    GameHarness g(game::defaultComponents(), "catalogue-mirror");
+    g.toRoomChoice();
+    g.run("tick 16\nclick **.personSelect_mc8\ntick 30");
+    auto view = g.root().save_mc()->need<Clip>("person_mc8");
+    auto press = [&](int tab, const std::string& group, int item) {
+        g.run("click root.wp8.ctrl_mc" + std::to_string(tab) + "\ntick 40\nclick root.wp_mc8." +
+              group + numbered(".p", item) + "\ntick");
+    };
+    press(2, "元件331_705", 2);
+    press(3, "元件332_709", 3);
+    auto mirror = view->need<Clip>("p3")->need<Clip>("p");
+    EXPECT_EQ(mirror->className(), "EL_018_2984_338");
+    EXPECT_EQ(mirror->currentFrame(), 2);
+    press(2, "元件331_705", 1);
+    EXPECT_EQ(mirror->currentFrame(), 1);
+    press(2, "元件331_705", 1);  // the same bathtub again empties slot 2
+    EXPECT_EQ(mirror->currentFrame(), view->need<Clip>("p2")->totalFrames());
+    EXPECT_GT(paintedPixels(*view->need<Clip>("p3")), 200);
+}
+
 }  // namespace
