@@ -68,7 +68,8 @@ TEST(SceneClasses, ShownTextBoxesAreTheSymbolsFields) {
     rt::Library lib(testsupport::sourceAssets());
     lib.loadSymbols();
     lib.addSymbol(withField(lib, "LoadingMc", "wait_txt", "wait_txt", 123, 45, 17));
-    const loc::ShownText& wait = find(loc::shownTexts(lib), "IDS_TR_PLEASE_WAIT");
+    const auto resized = loc::shownTexts(lib);
+    const loc::ShownText& wait = find(resized, "IDS_TR_PLEASE_WAIT");
     EXPECT_EQ(wait.width, 123);
     EXPECT_EQ(wait.height, 45);
     EXPECT_EQ(wait.size, 17);
