@@ -2,6 +2,7 @@
 
 #include "game/GameRoot.h"
 #include "runtime/display/Stage.h"
+#include "runtime/sdk/InterstitialNetworkSdk.h"
 #include "runtime/util/DebugLog.h"
 #include "shell/AdMobAsV3.h"
 #include "tests/game/GameHarness.h"
@@ -214,6 +215,41 @@ TEST(AdFlow, ShowScreenAdTapPausesTheMusicUntilTheReturn) {
     a.g.run("wait 2100");
     EXPECT_EQ(a.g.playing("bg_sound"), 1);
     EXPECT_FALSE(a.g.root().chartboostSoundOff);
+}
+
+TEST(AdFlow, ShowScreenWithAFailingNetworkClearsTheFlag) {
+    AdGame a(GameHarness::SettingsOverride{{"secondNetwork.simulation", "fail"}});
+    a.g.toRoomChoice();
+    a.g.run("click root.元件576_65.personSelect_mc1\ntick 32\nclick root.show_btn\ntick 24");
+    ASSERT_EQ(a.g.root().currentFrame(), 5);
+    EXPECT_TRUE(a.g.root().chartBoost);
+    EXPECT_FALSE(a.has("testAd"));
+    EXPECT_FALSE(a.g.root().chartBoostInterstitial);
+}
+
+// The more-apps page: its close clears the flag and caches the page again; a tap stops the
+// music, and the dismissal the network reports before the app leaves turns it back on.
+TEST(AdFlow, MoreAppsPageCloseCachesItAgain) {
+    AdGame a({});
+    a.g.toTitle();
+    auto& network = *a.g.root().interstitialNetwork;
+    ASSERT_TRUE(a.g.root().chartBoost);
+    network.showMoreApps("Default");
+    a.g.root().chartBoostInterstitial = true;
+    network.closeShowing();
+    EXPECT_FALSE(a.g.root().chartBoostInterstitial);
+    EXPECT_EQ(network.moreAppsCacheRequests(), 2) << "dismissed and closed each ask";
+
+    network.showMoreApps("Default");
+    rt::DebugLog::clear();
+    network.clickShowing();
+    const auto lines = rt::DebugLog::lines();
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "[ChartBoost] app listing clicked on more apps"),
+        lines.end());
+    EXPECT_EQ(network.moreAppsCacheRequests(), 3) << "the tap dismisses the page";
+    EXPECT_FALSE(a.g.root().chartboostSoundOff) << "the dismissal turned the music back on";
+    EXPECT_EQ(a.g.playing("bg_sound"), 1);
 }
 
 }  // namespace

@@ -70,6 +70,33 @@ TEST_F(AdFixture, BannerBackingAndStripGeometry) {
     }
 }
 
+TEST_F(AdFixture, BannerTapLeavesTheAppAndHidesTheBanner) {
+    auto m = make();
+    m->showAdTop();
+    EXPECT_TRUE(logged("->display ad top..."));
+    wait(150);
+    EXPECT_TRUE(logged("Banner Received"));
+    EXPECT_TRUE(logged("Banner Dimensions: 1280 x 50"));
+    m->adView->click();
+    EXPECT_TRUE(logged("Banner Opened"));
+    EXPECT_TRUE(logged("Banner Leave Application."));
+    EXPECT_EQ(count(AdMobAsV3::LEAVE_APPLICATION), 1);
+    EXPECT_FALSE(m->adView->visible());
+    EXPECT_FALSE(m->showAds) << "the player is away";
+    m->refreshAd();
+    EXPECT_TRUE(logged("Refreshing banner ad."));
+}
+
+TEST_F(AdFixture, BannerLoadErrorOnlyLogs) {
+    settings().set("ads.simulation", "fail");
+    auto m = make();
+    m->showAdBottom();
+    wait(150);
+    EXPECT_TRUE(logged("Error receiving banner ad, error code: 3"));
+    EXPECT_FALSE(m->secondBanner());
+    EXPECT_EQ(m->bannerPosition(), "bottom");
+}
+
 TEST_F(AdFixture, NoBannerUnitWarnsAndShowsNothing) {
     auto m = std::make_unique<AdMobAsV3>(platform(), stage(), "", "ai");
     EXPECT_FALSE(m->adView);

@@ -133,3 +133,20 @@ TEST(RatingPrompt, OfflineServiceReportsThePromptCouldNotShow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RatingPrompt, DiagnosticPanelDrivesTheService) {
+    GameHarness g(game::defaultComponents(), "rating-panel", GameHarness::noAds());
+    shell::RatingPrompt p(g.app().platform(), g.app().stage());
+    p.createUI();
+    ASSERT_TRUE(p.panel());
+    g.app().stage().addChild(p.panel());
+    const int before = p.sdk()->events();
+    g.run("click **.event_btn");
+    EXPECT_EQ(p.sdk()->events(), before + 1);
+    g.run("click **.reset_btn\nexpect **.status_txt text rated no, conditions not met");
+    EXPECT_EQ(p.sdk()->launches(), 0);
+}
+
+}  // namespace
