@@ -49,6 +49,26 @@ TEST_F(AdFixture, OpenedCoversTheLoadingScreenButLeavesItsBackground) {
     EXPECT_FALSE(onStage(m->transitionRec()));
 }
 
+TEST_F(AdFixture, EachShowHasItsOwnLoadingScreen) {
+    struct Case {
+        void (AdMobAsV3::*show)(bool);
+        const char* screen;
+    };
+    for (const Case& c : {Case{&AdMobAsV3::showInterstitialAd, "LoadingMc"},
+                          Case{&AdMobAsV3::showInterstitialAd2, "LoadingMc2"},
+                          Case{&AdMobAsV3::showInterstitialAd3, "LoadingMc3"}}) {
+        auto m = make();
+        ((*m).*c.show)(true);
+        ASSERT_TRUE(m->loadingMc) << c.screen;
+        EXPECT_EQ(m->loadingMc->className(), c.screen);
+        EXPECT_EQ(m->loadingMc->need<rt::TextField>("loading_txt")->text(), "LOADING");
+        EXPECT_EQ(m->loadingMc->need<rt::TextField>("wait_txt")->text(), "please wait...");
+        EXPECT_DOUBLE_EQ(m->loadingMc->width(), 1280);
+        EXPECT_DOUBLE_EQ(m->loadingMc->height(), 768);
+        stage().removeChild(m->loadingMc.get());
+    }
+}
+
 TEST_F(AdFixture, LoadsStopAtTheLimitOfEight) {
     auto m = make(false, false);
     AdMobAsV3::interstialShowedUp = AdMobAsV3::interstialShowedUpMax;
