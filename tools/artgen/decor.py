@@ -14,10 +14,13 @@ SW = 4  # outline width at room size
 
 
 def box(name, w, h, body, defs=''):
-    """Writes a drawing w x h whose content stands on y 0; returns its size."""
-    m = 10
-    W, H = int(w + 2 * m), int(h + 2 * m)
-    svg(name, W, H, g(body, tr=f'translate(0 {f(H / 2 - m)})'), defs, center=True)
+    """Writes a drawing of an object w wide and h tall standing on y 0; returns its size.
+
+    The margins leave room for the soft floor shadow, which is wider than most objects.
+    """
+    side, top, bottom = round(w * .1) + 10, 10, 30
+    W, H = int(w + 2 * side), int(h + top + bottom)
+    svg(name, W, H, g(body, tr=f'translate(0 {f(H / 2 - bottom)})'), defs, center=True)
     return W, H
 
 
@@ -52,13 +55,13 @@ def block_tower(p):
     cells = {'pyr': [(-1, 0), (0, 0), (1, 0), (-.5, 1), (.5, 1), (0, 2)],
              'stack': [(-.5, 0), (.5, 0), (0, 1)],
              'tower': [(0, 0), (0, 1), (0, 2), (0, 3)]}[layout]
-    out = [shadow(0, 0, a * 1.7, 12)]
+    w = max(abs(cx) for cx, _ in cells) * 2 * a + a
+    out = [shadow(0, 0, w * .55, 12)]
     for k, (cx, row) in enumerate(cells):
         c = cols[k % len(cols)]
         x, y = cx * a - a / 2, -(row + 1) * a
         out.append(rect(x + 3, y + 3, a - 6, a - 6, 12, fill=c, stroke=o, sw=s))
         out.append(rect(x + a * .28, y + a * .28, a * .44, a * .44, 6, fill=light(c, .45)))
-    w = max(abs(cx) for cx, _ in cells) * 2 * a + a
     h = (max(r for _, r in cells) + 1) * a
     return w + 20, h + 10, ''.join(out)
 
@@ -259,7 +262,7 @@ def plush(p):
     if kind == 'cat':
         out.append(path(f'M-36 {hy + 12}L-60 {hy + 6}M-36 {hy + 18}L-60 {hy + 22}M36 {hy + 12}L60 {hy + 6}M36 {hy + 18}L60 {hy + 22}', stroke=o, sw=s * .6))
     out.append(path(rounded_poly([(0, -104), (-26, -116), (-26, -90)], .2) + rounded_poly([(0, -104), (26, -116), (26, -90)], .2), fill=acc, stroke=o, sw=s * .8))
-    top = 250 if kind == 'bunny' else 220
+    top = 280 if kind == 'bunny' else 220
     return 180, top, ''.join(out)
 
 
@@ -332,20 +335,20 @@ def lamp(p):
     kind, shade, base = p
     o, s = WO, SW
     if kind == 'floor':
-        return 130, 300, fu.floor_lamp(0, 0, 290, shade, o, s)
+        return 190, 320, fu.floor_lamp(0, 0, 290, shade, o, s)
     if kind == 'arc':
         out = [shadow(-30, 0, 50, 8), circle(56, -200, 70, fill='#FFF3B0', op=.45),
                path('M-30 -4V-180Q-30 -290 70 -260', stroke=o, sw=s * 3.2),
                path('M-30 -4V-180Q-30 -290 70 -260', stroke=base, sw=s * 1.4),
                ellipse(-30, -6, 40, 10, fill=base, stroke=o, sw=s),
                path('M40 -262Q70 -292 100 -262L108 -230H32Z', fill=shade, stroke=o, sw=s)]
-        return 200, 300, ''.join(out)
+        return 270, 300, ''.join(out)
     if kind == 'globe':
         out = [shadow(0, 0, 50, 8), circle(0, -250, 70, fill='#FFF3B0', op=.45),
                line(0, -4, 0, -200, stroke=o, sw=s * 3.2), line(0, -4, 0, -200, stroke=base, sw=s * 1.4),
                ellipse(0, -6, 44, 10, fill=base, stroke=o, sw=s), circle(0, -240, 46, fill=shade, stroke=o, sw=s),
                ellipse(-14, -256, 12, 8, fill='#FFFFFF', op=.7)]
-        return 140, 300, ''.join(out)
+        return 150, 325, ''.join(out)
     if kind == 'tripod':
         out = [shadow(0, 0, 70, 9), circle(0, -230, 80, fill='#FFF3B0', op=.45)]
         for ex in (-60, 0, 60):
@@ -353,7 +356,7 @@ def lamp(p):
             out.append(line(0, -180, ex, -2, stroke=base, sw=s * 1.2))
         out.append(rect(-56, -270, 112, 90, 14, fill=shade, stroke=o, sw=s))
         out.append(line(-44, -240, 44, -240, stroke=light(shade, .45), sw=s * 1.5))
-        return 170, 290, ''.join(out)
+        return 170, 315, ''.join(out)
     return 160, 210, fu.table_lamp(0, 0, 170, shade, base, o, s)
 
 
@@ -528,7 +531,7 @@ def pouf(p):
 
 def dressing_table(p):
     c, acc = p
-    return 270, 370, fu.dressing_table(0, 0, 230, 150, WO, SW, c=c, acc=acc)
+    return 240, 435, fu.dressing_table(0, 0, 230, 150, WO, SW, c=c, acc=acc)
 
 
 def folding_screen(p):

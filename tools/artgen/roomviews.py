@@ -62,9 +62,9 @@ PANEL_H = 176
 def panel():
     o = WO
     defs = lg('pf', '#FFFFFF', '#FFF4D6')
-    body = [rect(6, 8, 1268, PANEL_H + 20, 34, fill=dark('#FFC145', .15), stroke=o, sw=SW),
-            rect(6, 0, 1268, PANEL_H + 20, 34, fill='url(#pf)', stroke=o, sw=SW),
-            rect(40, 12, 1200, 8, 4, fill='#FFFFFF', op=.9)]
+    body = [rect(6, 11, 1268, PANEL_H + 20, 34, fill=dark('#FFC145', .15), stroke=o, sw=SW),
+            rect(6, 3, 1268, PANEL_H + 20, 34, fill='url(#pf)', stroke=o, sw=SW),
+            rect(40, 15, 1200, 8, 4, fill='#FFFFFF', op=.9)]
     svg('palette_panel', 1280, PANEL_H + 30, body, defs)
 
 

@@ -178,7 +178,7 @@ def curtains(p, gid):
     out.append(rect(-84, top - 22, WIN_W + 168, 14, 7, fill=mix(c, WO, .45), stroke=o, sw=s * .8))
     for ex in (-84, WIN_W + 84):
         out.append(circle(ex, top - 15, 12, fill='#FFC145', stroke=o, sw=s * .8))
-    crop = (-100, -56, WIN_W + 200, WIN_H + 136)
+    crop = (-100, -66, WIN_W + 200, WIN_H + 146)
     return pd, ''.join(out), crop, crop
 
 
@@ -196,7 +196,7 @@ def valance(p, gid):
            rect(w0 - 10, top - 14, w1 - w0 + 20, 22, 11, fill='#FFC145', stroke=o, sw=s)]
     for k in range(n):
         out.append(path(heart_d(w0 + (k + .5) * step, top + 22, 9), fill='#FFFFFF', op=.85))
-    crop = (w0 - 16, top - 24, w1 - w0 + 32, 100)
+    crop = (w0 - 16, top - 24, w1 - w0 + 32, 112)
     return pd, ''.join(out), crop, crop
 
 
@@ -260,7 +260,7 @@ def ceiling_lamp(p, gid):
         body.append(path(f'M{x} {y}L{x - 80} {y + 40}M{x} {y}L{x + 80} {y + 40}M{x} {y}V{y + 50}', stroke=o, sw=s))
         for cx, cy in ((-80, 40), (0, 50), (80, 40)):
             body.append(path(f'M{x + cx - 14} {y + cy}H{x + cx + 14}L{x + cx + 34} {y + cy + 50}H{x + cx - 34}Z', fill=c, stroke=o, sw=s))
-    crop = (x - 130, -390, 260, 260)
+    crop = (x - 130, -390, 260, 290)
     return '', ''.join(body), crop, (x - 130, -330, 260, 230)
 
 
@@ -298,7 +298,7 @@ TUB_X, TUB_Y = -170, 250
 def bathtub(p, gid):
     side, = p
     body = fu.bathtub(TUB_X, TUB_Y, 440, 200, WO, SW, side=side)
-    crop = (TUB_X - 250, TUB_Y - 400, 500, 420)
+    crop = (TUB_X - 250, TUB_Y - 400, 500, 440)
     return '', body, crop, crop
 
 
