@@ -70,8 +70,9 @@ struct Room {
     std::unique_ptr<app::ScenarioRunner> runner;
 };
 
-// One decoration follows the pointer, another grows and shrinks as zoom held does.
-void BM_DecorationsDragAndZoom(benchmark::State& state) {
+// One decoration follows the pointer, another grows and shrinks as zoom held does. With
+// `fullRepaint` every frame paints the whole screen, the cost without damage tracking.
+void dragAndZoom(benchmark::State& state, bool fullRepaint) {
     Room r;
     r.furnish(kDecorations);
     auto dragged = r.root().zjArr[10];
@@ -93,6 +94,7 @@ void BM_DecorationsDragAndZoom(benchmark::State& state) {
         if (zooming->scaleY() <= 0.5) factor = 1.02;
         zooming->setScaleX(zooming->scaleX() * factor);
         zooming->setScaleY(zooming->scaleY() * factor);
+        if (fullRepaint) r.renderer().forceRepaint();
         r.frame();
         ++frames;
     }
@@ -101,7 +103,14 @@ void BM_DecorationsDragAndZoom(benchmark::State& state) {
         static_cast<double>(after.rasterised - before.rasterised) / std::max(frames, 1L);
     r.app->stage().pointerUp(grab.x, grab.y);
 }
+void BM_DecorationsDragAndZoom(benchmark::State& state) {
+    dragAndZoom(state, false);
+}
+void BM_DecorationsDragAndZoomFullRepaint(benchmark::State& state) {
+    dragAndZoom(state, true);
+}
 BENCHMARK(BM_DecorationsDragAndZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecorationsDragAndZoomFullRepaint)->Unit(benchmark::kMillisecond);
 
 // A palette page sliding up from below, with the 40 decorations in the room behind it.
 void BM_PaletteSlide(benchmark::State& state) {
