@@ -51,6 +51,9 @@ TestAdView::TestAdView(double w, double h, const std::string& network) {
     addChild(sdkLabel("Simulated interstitial", cx, cy + 110, cw, 50, 34, kInk));
     addChild(sdkLabel(network, cx + 20, cy + 172, cw - 40, 36, 20, kMuted));
     addChild(sdkLabel("No real ad was requested.", cx, cy + 230, cw, 40, 22, kMuted));
+    // Where the advertiser's picture would be.
+    addChild(box(cx + 80, cy + 290, cw - 160, ch - 290 - 140, 0xE8EAED));
+    addChild(sdkLabel("Advertiser artwork", cx + 80, cy + 330, cw - 160, 36, 22, 0x9AA0A6));
     const double bw = 300, bh = 70;
     addChild(box(cx + (cw - bw) / 2, cy + ch - bh - 50, bw, bh, kAction));
     addChild(

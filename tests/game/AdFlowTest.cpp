@@ -217,6 +217,23 @@ TEST(AdFlow, ShowScreenAdTapPausesTheMusicUntilTheReturn) {
     EXPECT_FALSE(a.g.root().chartboostSoundOff);
 }
 
+// A tap on the interstitial leaves the app and comes back; the close then goes on.
+TEST(AdFlow, InterstitialTapLeavesAndReturnsThenTheCloseGoesOn) {
+    AdGame a({});
+    a.g.toTitle();
+    a.g.run("wait 3000\nclick root.play_btn\nwait 3100");
+    ASSERT_TRUE(a.has("testAd"));
+    a.g.run("click **.testAd");
+    EXPECT_FALSE(a.g.root().adMob->adsAllowed()) << "the player is at the advertiser";
+    EXPECT_TRUE(a.g.root().preloaderActive);
+    a.g.run("wait 2100");
+    EXPECT_TRUE(a.g.root().adMob->adsAllowed());
+    EXPECT_EQ(a.g.root().currentFrame(), 2);
+    a.g.run("click **.closeAd");
+    EXPECT_EQ(a.g.root().currentFrame(), 3);
+    EXPECT_EQ(a.g.playing("bg_sound"), 1);
+}
+
 TEST(AdFlow, ShowScreenWithAFailingNetworkClearsTheFlag) {
     AdGame a(GameHarness::SettingsOverride{{"secondNetwork.simulation", "fail"}});
     a.g.toRoomChoice();
