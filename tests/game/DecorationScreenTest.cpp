@@ -451,6 +451,16 @@ TEST_F(Decorating, PrintLeavesThePictureAtScaleOneAndVisibleWhateverHappens) {
     std::string head(5, '\0');
     in.read(head.data(), 5);
     EXPECT_EQ(head, "%PDF-");
+    // A picture of no size cannot be fitted to the page: no job at all.
+    const auto empty = g.app().platform().paths.dataDir() / "empty.pdf";
+    g.app().platform().settings.set("print.pdfFile", empty.string());
+    std::vector<rt::DisplayPtr> rooms(picture->children().begin(), picture->children().end());
+    while (picture->numChildren() > 0) picture->removeChildAt(0);
+    g.run("click **.print_btn\ntick");
+    EXPECT_FALSE(std::filesystem::exists(empty));
+    EXPECT_EQ(picture->scaleX(), 1);
+    EXPECT_TRUE(picture->visible());
+    for (auto& r : rooms) picture->addChild(r);
 }
 
 TEST_F(Decorating, SavedPictureHoldsTheRoomWithItsDecorationsAndNoToolbar) {
