@@ -36,16 +36,8 @@ void GameRoot::init2() {
         c->setMouseChildren(false);
         c->setMouseEnabled(true);
         c->setButtonMode(true);
-        c->addEventListener(
-            rt::events::MOUSE_OVER,
-            rt::listener(c.get(), "glowOn", [this, w = std::weak_ptr(c)](rt::Event&) {
-                if (auto n = w.lock()) n->setFilters(filterArray);
-            }));
-        c->addEventListener(
-            rt::events::MOUSE_OUT,
-            rt::listener(c.get(), "glowOff", [this, w = std::weak_ptr(c)](rt::Event&) {
-                if (auto n = w.lock()) n->setFilters(filterclear);
-            }));
+        c->addEventListener(rt::events::MOUSE_OVER, rt::listener(this, &GameRoot::mouseOverFun));
+        c->addEventListener(rt::events::MOUSE_OUT, rt::listener(this, &GameRoot::mouseOutFun));
         c->addEventListener(rt::events::MOUSE_DOWN, rt::listener(this, &GameRoot::clickFjHandler));
     }
     resetp7();
