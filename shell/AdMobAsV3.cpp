@@ -12,6 +12,7 @@
 #include "runtime/sdk/AdSdk.h"
 #include "runtime/time/RepeatTimer.h"
 #include "runtime/util/DebugLog.h"
+#include "runtime/util/Guard.h"
 
 namespace shell {
 
@@ -215,10 +216,7 @@ void AdMobAsV3::onBannerReceived() {
     const int w = adView->widthPx(), h = adView->heightPx();
     log("Banner Dimensions: " + std::to_string(w) + " x " + std::to_string(h));
     for (auto* node : {&_subBanner, &_secondBanner}) {
-        try {
-            takeOffStage(*node);
-        } catch (const std::exception&) {
-        }
+        rt::ignoreFailure([&] { takeOffStage(*node); });
     }
     // Stage units per device pixel; a screen that reports no height counts as 1:1.
     const int screenPx = platform_.device.screenHeightPx;
@@ -242,18 +240,16 @@ void AdMobAsV3::onBannerError(rt::Event& e) {
 void AdMobAsV3::onBannerLeave() {
     log("Banner Leave Application.");
     dispatchEvent(LEAVE_APPLICATION);
-    try {
+    rt::ignoreFailure([&] {
         if (adView) adView->setVisible(false);
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void AdMobAsV3::refreshAd() {
     log("Refreshing banner ad.");
-    try {
+    rt::ignoreFailure([&] {
         if (adView) adView->load();
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void AdMobAsV3::putOnStage(const std::shared_ptr<rt::Graphic>& node) {
@@ -290,10 +286,7 @@ void AdMobAsV3::setVisibility(bool visibility) {
     } catch (const std::exception&) {
         log("cant change visibility - do you have an ad loaded?");
         for (auto* node : {&_subBanner, &_secondBanner}) {
-            try {
-                takeOffStage(*node);
-            } catch (const std::exception&) {
-            }
+            rt::ignoreFailure([&] { takeOffStage(*node); });
         }
     }
 }
@@ -308,10 +301,7 @@ void AdMobAsV3::toggleAdVisibility() {
     } catch (const std::exception&) {
         log("cant change visibility - do you have an ad loaded?");
         for (auto* node : {&_subBanner, &_secondBanner}) {
-            try {
-                takeOffStage(*node);
-            } catch (const std::exception&) {
-            }
+            rt::ignoreFailure([&] { takeOffStage(*node); });
         }
         adIsVisible = !adIsVisible;
     }
@@ -319,16 +309,14 @@ void AdMobAsV3::toggleAdVisibility() {
 
 void AdMobAsV3::destroyAd() {
     log("Destroying ad.**");
-    try {
+    rt::ignoreFailure([&] {
         if (adView) adView->destroy();
-    } catch (const std::exception&) {
-    }
+    });
     _bannerPosition = "";
-    try {
+    rt::ignoreFailure([&] {
         takeOffStage(_subBanner);
         takeOffStage(_secondBanner);
-    } catch (const std::exception&) {
-    }
+    });
     dispatchEvent(DESTROY_BANNER);
     log("->ad destroyed");
 }
