@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "game/Catalogue.h"
@@ -102,6 +103,7 @@ TEST_P(RoomCatalogue, EveryTabOpensAPageWhoseItemsAct) {
     auto layer = view->need<Clip>("p9");
     const rt::Stage& stage = *root.stage();
     ASSERT_EQ(bar->numChildren(), facts.tabs);
+    std::set<int> slotsOffered;
 
     for (int t = 1; t <= facts.tabs; ++t) {
         SCOPED_TRACE("room " + k + " tab " + std::to_string(t));
@@ -143,6 +145,7 @@ TEST_P(RoomCatalogue, EveryTabOpensAPageWhoseItemsAct) {
                 } else {
                     ASSERT_LE(slot->slot, facts.slots)
                         << "a slot palette for a slot the room lacks";
+                    slotsOffered.insert(slot->slot);
                     const auto& slots = root.personArray[room - 1];
                     // Pressing the item shown already empties the slot; press again then.
                     if (slots.at(slot->slot) != a) g.run("down " + xy + "\nup " + xy + "\ntick");
@@ -157,6 +160,7 @@ TEST_P(RoomCatalogue, EveryTabOpensAPageWhoseItemsAct) {
         // Pages are re-entered and armed again after the slide back.
         g.run("click root.wp_mc" + k + ".close_mc\ntick 45");
     }
+    EXPECT_EQ(static_cast<int>(slotsOffered.size()), facts.slots) << "a slot without a palette";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRooms, RoomCatalogue, ::testing::Range(1, 9));
