@@ -79,7 +79,7 @@ def main():
     for f in faults:
         print(f)
     if faults:
-        print(f"{len(faults)} include(s) against the layers", file=sys.stderr)
+        print(f"{len(faults)} include(s) against the layers")
         return 1
     return 0
 
