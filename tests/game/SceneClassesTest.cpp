@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
-#include <sstream>
 
 #include "localization/ShownTexts.h"
 #include "runtime/app/Platform.h"
@@ -89,13 +87,16 @@ fs::path assetRootWithOwnPlayText(const std::string& text) {
         fs::create_directory_symlink(testsupport::sourceAssets() / d, root / d);
     if (fs::exists(testsupport::sourceAssets() / "settings.json"))
         fs::create_symlink(testsupport::sourceAssets() / "settings.json", root / "settings.json");
-    const std::regex play("^IDS_TR_PLAY=[^\r\n]*", std::regex::multiline);
+    const std::string key = "IDS_TR_PLAY=";
     for (const auto& e : fs::directory_iterator(testsupport::sourceDocuments())) {
         std::ifstream in(e.path(), std::ios::binary);
-        std::stringstream body;
-        body << in.rdbuf();
-        std::ofstream(root / "documents" / e.path().filename(), std::ios::binary)
-            << std::regex_replace(body.str(), play, "IDS_TR_PLAY=" + text);
+        std::ofstream out(root / "documents" / e.path().filename(), std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            const bool cr = !line.empty() && line.back() == '\r';
+            if (line.starts_with(key)) line = key + text + (cr ? "\r" : "");
+            out << line << '\n';
+        }
     }
     return root;
 }
