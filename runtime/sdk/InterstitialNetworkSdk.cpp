@@ -68,10 +68,8 @@ bool InterstitialNetworkSdk::hasInterstitial(const std::string& location) const 
 void InterstitialNetworkSdk::showInterstitial(const std::string& location) {
     if (!initialised_ || view_) return;
     if (!cached_.erase(location)) {
-        // Shown before anything was cached: the network reports a failed load.
-        if (mode_ == Simulation::Fail || !autoCache_)
-            return notify(net::DID_FAIL_INTERSTITIAL, location, net::ERROR_NO_AD_FOUND);
-        cacheInterstitial(location);
+        // Shown before anything was cached: a failed load, and a cache for next time.
+        if (autoCache_ && mode_ != Simulation::Fail) cacheInterstitial(location);
         return notify(net::DID_FAIL_INTERSTITIAL, location, net::ERROR_NO_AD_FOUND);
     }
     present(location, false);
