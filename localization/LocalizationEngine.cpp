@@ -17,6 +17,9 @@ namespace {
 
 constexpr const char* kStore = "localization";
 constexpr const char* kStoreKey = "loc";
+// Two languages share the short code "AR": the flag label tells them apart. The code stays
+// under its own key, so a store written before the label was kept still reads.
+constexpr const char* kStoreFlagKey = "locFlag";
 
 int clampLines(int n) {
     return std::clamp(n, 1, 999);
@@ -82,20 +85,21 @@ void LocalizationEngine::addLanguage(const std::string& document, const std::str
     languageAdded(lang);
 }
 
-std::string LocalizationEngine::storedCode() const {
+std::pair<std::string, std::string> LocalizationEngine::storedCode() const {
     try {
         auto store = rt::KeyValueStore::open(context_.paths, kStore);
-        return store->get(kStoreKey).value_or("");
+        return {store->get(kStoreKey).value_or(""), store->get(kStoreFlagKey).value_or("")};
     } catch (const std::exception& e) {
         rt::trace(std::string("localization: stored language unreadable: ") + e.what());
-        return "";
+        return {};
     }
 }
 
-void LocalizationEngine::storeCode(const std::string& code) const {
+void LocalizationEngine::storeCode(const LocLanguage& language) const {
     try {
         auto store = rt::KeyValueStore::open(context_.paths, kStore);
-        store->set(kStoreKey, code);
+        store->set(kStoreKey, language.short_);
+        store->set(kStoreFlagKey, language.iconLabel);
         store->flush();
     } catch (const std::exception& e) {
         rt::trace(std::string("localization: language not stored: ") + e.what());
@@ -104,22 +108,26 @@ void LocalizationEngine::storeCode(const std::string& code) const {
 
 void LocalizationEngine::loadCookiesOrUseOSlangOrSetDefault() {
     if (_arrLang.empty()) return;
-    std::string code = storedCode();
+    auto [code, flag] = storedCode();
     if (code.empty()) code = context_.deviceLanguage;
     if (code.size() > 2) code = code.substr(0, 2);
     code = toUpperCase(code);
     std::shared_ptr<LocLanguage> pick;
-    for (auto it = _arrLang.rbegin(); it != _arrLang.rend(); ++it)
-        if ((*it)->short_ == code) {
+    // The last row with the code, as before; among rows that share it, the stored flag's.
+    for (auto it = _arrLang.rbegin(); it != _arrLang.rend(); ++it) {
+        if ((*it)->short_ != code) continue;
+        if (!pick) pick = *it;
+        if ((*it)->iconLabel == flag) {
             pick = *it;
             break;
         }
+    }
     changeLang(pick ? pick : _arrLang.front());
 }
 
 void LocalizationEngine::changeLang(const std::shared_ptr<LocLanguage>& language) {
     _langNow = language;
-    storeCode(language->short_);
+    storeCode(*language);
     parseAndFillDic(language->strFile);
     redrawTextFieldsText();
     languageChanged(language);

@@ -126,9 +126,10 @@ class LocalizationEngine : public LocalizationDictionary {
     template <class Record, class Redraw>
     void redrawEach(std::vector<Entry<Record>>& list, Redraw redraw);
 
-    std::string storedCode() const;
+    // The stored short code and flag label (empty when none was stored).
+    std::pair<std::string, std::string> storedCode() const;
     double measuredHeight(const rt::TextField& tf);
-    void storeCode(const std::string& code) const;
+    void storeCode(const LocLanguage& language) const;
 
     LocContext context_;
     std::vector<std::shared_ptr<LocLanguage>> _arrLang;
