@@ -1,6 +1,7 @@
 #include "localization/LocORBIVANTA.h"
 
 #include "localization/DocumentFiles.h"
+#include "runtime/util/DebugLog.h"
 
 namespace loc {
 namespace {
@@ -48,7 +49,11 @@ LocORBIVANTA::LocORBIVANTA(const LocContext& context)
     : LocalizationOrb(context, 3, MENU_ALIGNMENT_CENTER) {
     addLanguages(kLanguages);
     loadCookiesOrUseOSlangOrSetDefault();
-    reserveDictionary(readDocumentBytes(context.documents / "LocORBIVANTA_EN.txt"));
+    try {
+        reserveDictionary(readDocumentBytes(context.documents / "LocORBIVANTA_EN.txt"));
+    } catch (const std::exception& e) {
+        rt::trace(std::string("localization: ") + e.what() + "; no reserve texts");
+    }
 }
 
 }  // namespace loc

@@ -79,8 +79,19 @@ LocalizationEngine::~LocalizationEngine() = default;
 
 void LocalizationEngine::addLanguage(const std::string& document, const std::string& iconLabel,
                                      const std::string& short_, const std::string& long_) {
-    auto lang = std::make_shared<LocLanguage>(
-        readDocument(context_.documents / (document + ".txt")), iconLabel, short_, long_);
+    const std::filesystem::path file = context_.documents / (document + ".txt");
+    std::string text;
+    try {
+        text = readDocument(file);
+    } catch (const std::exception& e) {
+        // A broken installation loses one language's words, not the game: the first
+        // language's texts (English) stand in for them.
+        text = _arrLang.empty() ? std::string() : _arrLang.front()->strFile;
+        rt::trace(
+            std::string("localization: ") + e.what() + "; " + iconLabel + " shows " +
+            (_arrLang.empty() ? "the text keys" : "the " + _arrLang.front()->iconLabel + " texts"));
+    }
+    auto lang = std::make_shared<LocLanguage>(std::move(text), iconLabel, short_, long_);
     _arrLang.push_back(lang);
     languageAdded(lang);
 }
