@@ -12,7 +12,7 @@ Localization::Localization(const LocContext& context, int flagColumns, const std
     if (context.library) {
         _mcComboBox = McComboBox::create(
             *context.library, this,
-            [this](const std::shared_ptr<LocLanguage>& l) { changeLang(l); }, flagColumns,
+            [this](const std::shared_ptr<LocLanguage>& l) { changeLang(l, true); }, flagColumns,
             alignment);
         // Area fields (the picker's own names among them) are fitted again whenever the
         // picker is shown.

@@ -15,7 +15,7 @@ class Localization : public LocalizationEngine {
     // Re-writes every keyed text, then hands out the picker (none without a library).
     std::shared_ptr<McComboBox> mcComboBox();
     // The picker's choice callback.
-    void pick(const std::shared_ptr<LocLanguage>& language) { changeLang(language); }
+    void pick(const std::shared_ptr<LocLanguage>& language) { changeLang(language, true); }
 
   protected:
     std::string upFirst(const std::string& text, bool all) const override;

@@ -17,8 +17,9 @@ namespace {
 
 constexpr const char* kStore = "localization";
 constexpr const char* kStoreKey = "loc";
-// Two languages share the short code "AR": the flag label tells them apart. The code stays
-// under its own key, so a store written before the label was kept still reads.
+// Languages that share a short code ("AR", "EN") are told apart by the flag label of the
+// one the player picked. The code stays under its own key, so a store written before the
+// label was kept still reads as it did.
 constexpr const char* kStoreFlagKey = "locFlag";
 
 int clampLines(int n) {
@@ -106,11 +107,14 @@ std::pair<std::string, std::string> LocalizationEngine::storedCode() const {
     }
 }
 
-void LocalizationEngine::storeCode(const LocLanguage& language) const {
+void LocalizationEngine::storeCode(const LocLanguage& language, bool picked) const {
     try {
         auto store = rt::KeyValueStore::open(context_.paths, kStore);
+        if (picked)
+            store->set(kStoreFlagKey, language.iconLabel);
+        else if (store->get(kStoreKey) != language.short_)
+            store->remove(kStoreFlagKey);  // a flag only ever tells apart the stored code's rows
         store->set(kStoreKey, language.short_);
-        store->set(kStoreFlagKey, language.iconLabel);
         store->flush();
     } catch (const std::exception& e) {
         rt::trace(std::string("localization: language not stored: ") + e.what());
@@ -136,9 +140,9 @@ void LocalizationEngine::loadCookiesOrUseOSlangOrSetDefault() {
     changeLang(pick ? pick : _arrLang.front());
 }
 
-void LocalizationEngine::changeLang(const std::shared_ptr<LocLanguage>& language) {
+void LocalizationEngine::changeLang(const std::shared_ptr<LocLanguage>& language, bool picked) {
     _langNow = language;
-    storeCode(*language);
+    storeCode(*language, picked);
     parseAndFillDic(language->strFile);
     redrawTextFieldsText();
     languageChanged(language);

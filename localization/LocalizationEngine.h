@@ -101,7 +101,8 @@ class LocalizationEngine : public LocalizationDictionary {
     void addLanguages(const LanguageRow (&rows)[N]) {
         for (const LanguageRow& r : rows) addLanguage(r.document, r.iconLabel, r.code, r.name);
     }
-    void changeLang(const std::shared_ptr<LocLanguage>& language);
+    // picked: the player chose it, so it is stored with its flag label (see storeCode).
+    void changeLang(const std::shared_ptr<LocLanguage>& language, bool picked = false);
     virtual std::string upFirst(const std::string& text, bool all) const = 0;
     virtual void languageAdded(const std::shared_ptr<LocLanguage>&) {}
     virtual void languageChanged(const std::shared_ptr<LocLanguage>& language) = 0;
@@ -129,7 +130,7 @@ class LocalizationEngine : public LocalizationDictionary {
     // The stored short code and flag label (empty when none was stored).
     std::pair<std::string, std::string> storedCode() const;
     double measuredHeight(const rt::TextField& tf);
-    void storeCode(const LocLanguage& language) const;
+    void storeCode(const LocLanguage& language, bool picked) const;
 
     LocContext context_;
     std::vector<std::shared_ptr<LocLanguage>> _arrLang;

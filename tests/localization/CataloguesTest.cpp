@@ -140,9 +140,13 @@ TEST_F(Catalogues, PickedLanguageIsRestoredByTheNextStartOfEitherCatalogue) {
         const char* stored;
         const char* restored;
     };
-    // A shared code always comes back as its later-registered language.
-    const Case cases[] = {
-        {"es_mx", "MX", "es_mx"}, {"en_us", "EN", "en_uk"}, {"es_ar", "AR", "ar"}};
+    // A picked language comes back as itself, also where two share a code (a store of the
+    // code alone still gives the later-registered one: see the start-language table).
+    const Case cases[] = {{"es_mx", "MX", "es_mx"},
+                          {"en_us", "EN", "en_us"},
+                          {"en_uk", "EN", "en_uk"},
+                          {"es_ar", "AR", "es_ar"},
+                          {"ar", "AR", "ar"}};
     int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picked);
