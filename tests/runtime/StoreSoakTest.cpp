@@ -39,6 +39,7 @@ TEST(StoreSoakWriter, Run) {
     const rt::StoragePaths paths(
         dir, lock ? rt::StoragePaths::Access::Exclusive : rt::StoragePaths::Access::ReadOnly);
     auto store = rt::KeyValueStore::open(paths, "soak");
+    if (::write(fd, "+\n", 2) != 2) std::_Exit(3);  // started: the kill may come any time now
     for (int n = 0;; ++n) {
         const std::string key = "r" + run + "k" + std::to_string(n);
         store->set(key, std::string(64, 'v'));
@@ -70,6 +71,9 @@ Copy start(const fs::path& dir, int run) {
         std::_Exit(127);
     }
     ::close(pipeFds[1]);
+    // Wait until the copy runs, so a busy machine's slow start does not eat the pauses.
+    char ready[2];
+    EXPECT_EQ(::read(pipeFds[0], ready, 2), 2);
     return {pid, pipeFds[0]};
 }
 
