@@ -1,9 +1,16 @@
 // Reviewers' contact sheets: every text the game shows, in every language, fitted into
-// boxes of its field's size, with the fitted size under each box. One PNG per language.
+// boxes of its field's size, with the fitted size under each box. One PNG per language,
+// and a report of every text fitted under 75 % of its English size or wrapped with a word
+// alone on a line; a flag that tools/locsheet/allowed.txt does not list fails the run.
 //   loc_sheet OUT_DIR
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "localization/ShownTexts.h"
 #include "localization/TranslateClass.h"
@@ -68,6 +75,28 @@ std::vector<Cell> layOut(const std::vector<loc::ShownText>& texts, double& sheet
     return cells;
 }
 
+// "LANGUAGE KEY reason..." lines; '#' starts a comment.
+std::set<std::string> allowedFlags() {
+    std::set<std::string> out;
+    std::ifstream in(std::filesystem::path(NEST_SOURCE_DIR) / "tools/locsheet/allowed.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string lang, key;
+        if (words >> lang >> key) out.insert(lang + " " + key);
+    }
+    return out;
+}
+
+// A line the fitting made (beyond the document's own breaks) that holds a single word.
+bool wordAloneOnALine(const std::string& fitted, const std::string& document) {
+    const auto lines = [](const std::string& t) { return std::count(t.begin(), t.end(), '\n'); };
+    if (lines(fitted) <= lines(document)) return false;
+    std::istringstream in(fitted);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(' ') == std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +110,10 @@ int main(int argc, char** argv) {
     w.stage = std::make_shared<rt::Stage>(kSheetW, sheetH, w.loop);
     auto cat = loc::TranslateClass::create({w.paths, nullptr, "en", w.library.documentsDir()});
     int problems = 0;
+    std::map<std::string, int> englishSize;  // the first language's fitted sizes
+    const std::set<std::string> allowed = allowedFlags();
+    std::ostringstream report;
+    int unexplained = 0;
     for (const auto& lang : cat->languages()) {
         cat->pick(lang);
         while (w.stage->numChildren()) w.stage->removeChildAt(0);
@@ -104,6 +137,20 @@ int main(int argc, char** argv) {
             const int missing = tf->missingGlyphs();
             const bool tooSmall = tf->format().size < 12;
             problems += missing > 0 || tooSmall;
+            if (englishSize.size() < texts.size()) englishSize[s.key] = tf->format().size;
+            const int english = englishSize[s.key];
+            const std::string document = cat->getTxt(s.key).value_or("");
+            std::string flag;
+            if (tf->format().size < 0.75 * english) flag = "under 75 % of English";
+            if (wordAloneOnALine(tf->text(), document))
+                flag += flag.empty() ? "a word alone on a line" : ", a word alone on a line";
+            if (!flag.empty()) {
+                const bool ok = allowed.count(lang->iconLabel + " " + s.key) > 0;
+                unexplained += !ok;
+                report << lang->iconLabel << " " << s.key << " " << tf->format().size
+                       << "pt (English " << english << "pt): " << flag << (ok ? " [allowed]" : "")
+                       << "\n";
+            }
             char info[200];
             std::snprintf(info, sizeof info, "%s  %dpt%s%s", s.key + 7, tf->format().size,
                           missing ? "  MISSING GLYPHS" : "", tooSmall ? "  TOO SMALL" : "");
@@ -117,5 +164,8 @@ int main(int argc, char** argv) {
         std::cout << file.string() << "\n";
     }
     std::cout << problems << " fields with missing glyphs or below 12 pt\n";
-    return problems ? 1 : 0;
+    std::ofstream(out / "report.txt") << report.str();
+    std::cout << report.str() << unexplained
+              << " flagged texts not on tools/locsheet/allowed.txt\n";
+    return problems || unexplained ? 1 : 0;
 }
