@@ -11,6 +11,7 @@
 
 #include "localization/DocumentFiles.h"
 #include "localization/TestDictionary.h"
+#include "localization/TranslateClass.h"
 #include "runtime/util/DebugLog.h"
 #include "tests/support/SourceAssets.h"
 
@@ -162,6 +163,10 @@ TEST(Documents, EveryFileHasTheMarkCrLfLineEndsAndTheEndLine) {
             ASSERT_TRUE(lf > 0 && bytes[lf - 1] == '\r') << name << " LF without CR at " << lf;
         EXPECT_TRUE(bytes.ends_with("\r\n" + kEndLine + "\r\n")) << name;
     }
+}
+
+TEST(Documents, TheKeyListHereIsTheCataloguesOwn) {
+    EXPECT_EQ(kGameDeclaredKeys, loc::TranslateClass::declaredKeys());
 }
 
 TEST(Documents, GameDocumentsHoldTheDeclaredKeysAndThreeMore) {
