@@ -10,6 +10,7 @@ namespace game {
 namespace net = rt::sdk::net;
 namespace {
 
+// The notice handlers' lines; the start-up and the show screen write theirs bare.
 void log(const std::string& line) {
     rt::trace("[ChartBoost] " + line);
 }
@@ -48,7 +49,7 @@ void startInterstitialNetwork(GameRoot& root) {
 
 void showInterstitialNetworkAd(GameRoot& root) {
     if (!root.adSupported()) return;
-    log("showing chartboost");
+    rt::trace("showing chartboost");
     root.chartBoostInterstitial = true;
     root.adMob->setVisibility(false);
     if (root.chartBoost && root.interstitialNetwork)
@@ -62,7 +63,7 @@ void GameRoot::initChartboostListeners() {
         net::DID_INITIALIZE, rt::listener(this, "cbInit", [this](rt::Event&) {
             auto network = interstitialNetwork;
             if (!network) return;
-            log("Chartboost initialized");
+            rt::trace("Chartboost initialized");
             chartBoost = network;
             network->cacheInterstitial(net::DEFAULT_LOCATION);
             network->setAutoCacheAds(true);

@@ -36,6 +36,10 @@ struct AdGame {
     int count(const std::string& e) const {
         return static_cast<int>(std::count(events.begin(), events.end(), e));
     }
+    static bool logged(const std::string& line) {
+        const auto lines = rt::DebugLog::lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
     GameHarness g;
     std::vector<std::string> events;
 };
@@ -182,17 +186,21 @@ TEST(AdFlow, MusicToggledOnAfterAnAdStoppedItPlaysAgain) {
 TEST(AdFlow, ShowScreenBeforeTheNetworkIsReady) {
     AdGame a({{"ads.latencyMs", 60000}});
     a.g.toRoomChoice();
+    rt::DebugLog::clear();
     a.g.run("click root.元件576_65.personSelect_mc1\ntick 32\nclick root.show_btn\ntick 24");
     ASSERT_EQ(a.g.root().currentFrame(), 5);
     EXPECT_TRUE(a.g.root().chartBoostInterstitial);
     EXPECT_FALSE(a.g.root().chartBoost);
     EXPECT_FALSE(a.has("testAd"));
     EXPECT_FALSE(a.g.root().adMob->state()["adIsVisible"].get<bool>());
+    EXPECT_TRUE(AdGame::logged("showing chartboost"));
 }
 
 TEST(AdFlow, ShowScreenInterstitialClosesAndClearsTheFlag) {
     AdGame a({});
+    rt::DebugLog::clear();
     a.g.toRoomChoice();
+    EXPECT_TRUE(AdGame::logged("Chartboost initialized"));
     a.g.run("click root.元件576_65.personSelect_mc1\ntick 32\nclick root.show_btn\ntick 24");
     ASSERT_EQ(a.g.root().currentFrame(), 5);
     EXPECT_TRUE(a.g.root().chartBoost);
@@ -200,6 +208,7 @@ TEST(AdFlow, ShowScreenInterstitialClosesAndClearsTheFlag) {
     EXPECT_TRUE(a.g.root().chartBoostInterstitial);
     a.g.run("click **.closeAd");
     EXPECT_FALSE(a.g.root().chartBoostInterstitial);
+    EXPECT_TRUE(AdGame::logged("[ChartBoost] closed interstitial"));
 }
 
 // A tap in the show screen's ad stops the music; the return to the app brings it back.
