@@ -95,6 +95,9 @@ int ScenarioRunner::runFile(const std::filesystem::path& script) {
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         try {
             run(line);
+            // The app asked to end (the leave dialog's Yes, or Back unstopped): nothing after
+            // it runs, as on a device.
+            if (app_.appEvents().exitRequested()) return 0;
         } catch (const std::exception& e) {
             std::cerr << script.filename().string() << ":" << lineNo << ": " << line << "\n  "
                       << e.what() << "\n";

@@ -18,6 +18,10 @@ namespace loc {
 class TranslateClass;
 }
 
+namespace shell {
+struct BannerBox;
+}
+
 namespace game {
 
 class GameRoot;
@@ -53,6 +57,8 @@ class LeaveDialog {
   public:
     virtual ~LeaveDialog() = default;
     virtual bool resumeOn() const = 0;
+    // resumeOn, visible and the form on show, as scenario dumps show them.
+    virtual nlohmann::json state() const = 0;
 };
 
 struct AdUnitIds {
@@ -91,6 +97,8 @@ struct Components {
     // Show-screen ads: banner hidden and the second network's interstitial.
     std::function<void(GameRoot&)> showScreenAds;
     std::function<std::shared_ptr<LeaveDialog>(rt::Stage&, GameRoot&)> makeLeaveUi;
+    // The cross-promotion client's horizontal banner inside the leave dialog.
+    std::function<void(rt::Clip& parent, const shell::BannerBox& box)> showDialogBanner;
     std::function<void()> hidePrivacyPanel;
 };
 

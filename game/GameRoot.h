@@ -55,6 +55,7 @@ class GameRoot : public rt::Clip {
     nlohmann::json fieldsJson() const;
     // The services of the app that runs the scene.
     rt::Platform& platform() const { return platform_; }
+    const Components& components() const { return components_; }
 
     // The interstitial network (InterstitialNetworkEvents.cpp); handlers get the location.
     void initChartboostListeners();

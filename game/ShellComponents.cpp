@@ -2,6 +2,7 @@
 
 #include "game/GameRoot.h"
 #include "shell/AdMobAsV3.h"
+#include "shell/LeaveUi.h"
 #include "shell/RatingPrompt.h"
 
 namespace game {
@@ -49,6 +50,34 @@ class RatingComponent : public RatingPromptApi {
     shell::RatingPrompt p_;
 };
 
+class LeaveUiComponent : public LeaveDialog {
+  public:
+    explicit LeaveUiComponent(std::shared_ptr<shell::LeaveUi> ui) : ui_(std::move(ui)) {}
+    bool resumeOn() const override { return ui_->resumeOn; }
+    nlohmann::json state() const override { return ui_->state(); }
+
+  private:
+    std::shared_ptr<shell::LeaveUi> ui_;
+};
+
+std::shared_ptr<LeaveDialog> makeLeaveUi(rt::Stage& stage, GameRoot& root) {
+    shell::LeaveUiHost host{
+        .activateSound = [&root](bool on) { root.activateSound(on); },
+        .preloaderActive = [&root] { return &root.preloaderActive; },
+        .chartBoostInterstitial = [&root] { return &root.chartBoostInterstitial; },
+        .adBannerVisible =
+            [&root](bool visible) {
+                if (root.adSupported()) root.adMob->setVisibility(visible);
+            },
+        .showPromotionBanner =
+            [&root](rt::Clip& parent, const shell::BannerBox& box) {
+                if (const auto& show = root.components().showDialogBanner) show(parent, box);
+            },
+    };
+    return std::make_shared<LeaveUiComponent>(
+        shell::LeaveUi::create(root.platform(), stage, std::move(host)));
+}
+
 }  // namespace
 
 void addShellComponents(Components& c) {
@@ -60,6 +89,7 @@ void addShellComponents(Components& c) {
             k.width, k.height, k.flag, k.testAds, k.preloadInterstitials, k.appId,
             k.androidRewarded, k.iosRewarded));
     };
+    c.makeLeaveUi = makeLeaveUi;
     c.makeRatingPrompt =
         [](GameRoot& root,
            const std::optional<std::string>& storeId) -> std::shared_ptr<RatingPromptApi> {

@@ -6,6 +6,29 @@
 #include "runtime/library/Library.h"
 
 namespace shell {
+namespace {
+
+// A clip of the leave dialog: stopped on frame 1 with its one text fitted in the current
+// language.
+struct DialogText {
+    const char* cls;
+    const char* field;
+    const char* key;
+    int maxLine;
+    const char* toCase;
+    bool hand;
+};
+
+const DialogText kDialogTexts[] = {
+    {"leave_ui_1051", "leave_txt", loc::TranslateClass::IDS_TR_LEAVE_THE_GAME, 2, "caseUpFirst",
+     false},
+    {"leaveui_yesbutton_1050", "yes_txt", loc::TranslateClass::IDS_TR_YES, 1, "caseUp", true},
+    {"leaveui_nobutton_1052", "no_txt", loc::TranslateClass::IDS_TR_NO, 1, "caseUp", true},
+    {"resume_ui_1049", "resume_txt", loc::TranslateClass::IDS_TR_TAP_HERE_TO_RESUME, 2,
+     "caseUpFirst", false},
+};
+
+}  // namespace
 
 void registerShellClasses(rt::Library& library) {
     // The three loading screens differ only in their art.
@@ -26,6 +49,18 @@ void registerShellClasses(rt::Library& library) {
             c.stop();
             c.setButtonMode(true);
             c.setMouseChildren(false);
+        });
+    for (const DialogText& t : kDialogTexts)
+        library.registerFrameScript(t.cls, 1, [&t](rt::Clip& c) {
+            c.stop();
+            auto field = c.need<rt::TextField>(t.field);
+            field->setMouseEnabled(false);
+            if (t.hand) {
+                c.setButtonMode(true);
+                c.setMouseChildren(false);
+            }
+            if (auto cat = loc::TranslateClass::instance.lock())
+                cat->locText(*field, t.key, t.maxLine, true, t.toCase);
         });
 }
 

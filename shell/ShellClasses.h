@@ -6,7 +6,7 @@ class Library;
 
 namespace shell {
 
-// Binds the loading screens and the rating dialog to their editor content.
+// Binds the loading screens, the rating dialog and the leave dialog to their editor content.
 void registerShellClasses(rt::Library& library);
 
 }  // namespace shell

@@ -1,5 +1,5 @@
-"""Scene data of the shell: the loading screens before an interstitial and the rating
-prompt's dialog (assets/symbols/shell.json, written by make_screens.py). Art comes from
+"""Scene data of the shell: the loading screens before an interstitial, the rating
+prompt's dialog and the leave and resume dialog (assets/symbols/shell.json, written by make_screens.py). Art comes from
 tools/artgen/shell.py."""
 
 OUTLINE = "#5B4636"
@@ -25,8 +25,8 @@ def loading_screen(background):
     ]}
 
 
-def choice(skin, w, h, size):
-    return {"frames": 1, "children": [art(skin), text(w, h, size, "#FFFFFF", name="txt", x=-w / 2, y=-h / 2)]}
+def choice(skin, w, h, size, field="txt"):
+    return {"frames": 1, "children": [art(skin), text(w, h, size, "#FFFFFF", name=field, x=-w / 2, y=-h / 2)]}
 
 
 def rating_dialog():
@@ -41,6 +41,24 @@ def rating_dialog():
     ]}
 
 
+def leave_form():
+    # The question over the ribbon, Yes and No between it and the promotion banner's band.
+    return {"frames": 1, "children": [
+        art("leave_panel"),
+        text(520, 130, 40, "#FFFFFF", name="leave_txt", x=374, y=72),
+        {"clip": "leaveui_yesbutton_1050", "name": "leaveui_yes", "x": 470, "y": 330},
+        {"clip": "leaveui_nobutton_1052", "name": "leaveui_no", "x": 799, "y": 330},
+    ]}
+
+
+def resume_form():
+    return {"frames": 1, "children": [
+        art("resume_panel"),
+        text(520, 130, 40, "#FFFFFF", name="resume_txt", x=374, y=72),
+        {"clip": "ResumePlayBadge", "name": "leaveui_yes", "x": 634, "y": 334},
+    ]}
+
+
 def symbols():
     return {
         "LoadingMc": loading_screen("loading_bg"),
@@ -50,4 +68,13 @@ def symbols():
         "RatingChoiceRate": choice("btn_label_green", 200, 56, 30),
         "RatingChoiceLater": choice("btn_label_blue", 200, 56, 26),
         "RatingChoiceNever": choice("btn_label_pink", 200, 56, 26),
+        "LeaveUi": {"frames": 1, "children": [
+            {"clip": "leave_ui_1051", "name": "leave_ui"},
+            {"clip": "resume_ui_1049", "name": "resume_ui"},
+        ]},
+        "leave_ui_1051": leave_form(),
+        "resume_ui_1049": resume_form(),
+        "leaveui_yesbutton_1050": choice("btn_label_green", 200, 60, 34, "yes_txt"),
+        "leaveui_nobutton_1052": choice("btn_label_pink", 200, 60, 34, "no_txt"),
+        "ResumePlayBadge": {"frames": 1, "children": [art("resume_play")]},
     }

@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AdFlow, PlaySoonAfterAnActivationSkipsTheAdAndGoesOn) {
     AdGame a({});
     a.g.toTitle();
-    a.g.run("wait 6000\ndeactivate\nactivate\nwait 3900\nclick root.play_btn\ntick");
+    // The return from the background waits behind the resume form.
+    a.g.run("wait 6000\ndeactivate\nactivate\nclick stage.leaveui.resume_ui");
+    a.g.run("wait 3900\nclick root.play_btn\ntick");
     EXPECT_TRUE(a.has("loadingAd"));
     a.g.run("wait 2900");
     EXPECT_EQ(a.g.root().currentFrame(), 2);
@@ -166,9 +168,9 @@ TEST(AdFlow, PlayWhileAdsMayNotShowGoesOnAtOnce) {
     AdGame a({});
     a.g.toTitle();
     a.g.app().appEvents().exit();  // exiting: the manager shows nothing any more
+    EXPECT_EQ(a.g.playing("bg_sound"), 0) << "exiting stops the music";
     a.g.run("click root.play_btn");
     EXPECT_EQ(a.g.root().currentFrame(), 3);
-    EXPECT_EQ(a.g.playing("bg_sound"), 1);
 }
 
 TEST(AdFlow, MusicToggledOnAfterAnAdStoppedItPlaysAgain) {
@@ -220,7 +222,10 @@ TEST(AdFlow, ShowScreenAdTapPausesTheMusicUntilTheReturn) {
     a.g.run("click **.testAd");
     EXPECT_EQ(a.g.playing("bg_sound"), 0);
     EXPECT_TRUE(a.g.root().chartboostSoundOff);
-    EXPECT_TRUE(a.g.root().chartBoostInterstitial) << "the dismissal runs no handler";
+    // The dismissal runs no handler; the deactivation on the way out uses the flag up and
+    // brings no resume form.
+    EXPECT_FALSE(a.g.root().chartBoostInterstitial);
+    EXPECT_FALSE(a.g.root().leaveui->resumeOn());
     a.g.run("wait 2100");
     EXPECT_EQ(a.g.playing("bg_sound"), 1);
     EXPECT_FALSE(a.g.root().chartboostSoundOff);
@@ -275,6 +280,11 @@ TEST(AdFlow, MoreAppsPageCloseCachesItAgain) {
         lines.end());
     EXPECT_EQ(network.moreAppsCacheRequests(), 3) << "the tap dismisses the page";
     EXPECT_FALSE(a.g.root().chartboostSoundOff) << "the dismissal turned the music back on";
+    // Nothing set the flag for this page, so leaving the app brought the resume form,
+    // silent until its tap.
+    EXPECT_TRUE(a.g.root().leaveui->resumeOn());
+    EXPECT_EQ(a.g.playing("bg_sound"), 0);
+    a.g.run("wait 2100\nclick stage.leaveui.resume_ui");
     EXPECT_EQ(a.g.playing("bg_sound"), 1);
 }
 

@@ -1,4 +1,5 @@
-"""Loading screens before an interstitial and the rating prompt's panel."""
+"""Loading screens before an interstitial, the rating prompt's panel, the leave and resume
+dialog's two forms and the privacy-policy panel."""
 import random
 from lib import *
 
@@ -60,10 +61,58 @@ def rating_panel():
 
 
 
+# ---- leave and resume dialog: both forms fill the 1269 x 765 design box; the lower band
+# (230..1030 x 459..729) is left plain for the promotion banner drawn over it
+DW, DH = 1269, 765
+
+
+def dialog_card(ribbon, face_top, face_bottom):
+    o, sw = WO, 6
+    defs = lg('face', face_top, face_bottom)
+    return defs, [
+        rect(14, 22, DW - 24, DH - 28, 56, fill=o, op=.25),
+        rect(6, 6, DW - 24, DH - 24, 56, fill='url(#face)', stroke=o, sw=sw),
+        rect(50, 24, DW - 112, 16, 8, fill='#FFFFFF', op=.8),
+        # the banner's bed: a soft inset under the promotion strip
+        rect(218, 447, 824, 294, 34, fill='#FFFFFF', fop=.55),
+        rect(218, 447, 824, 294, 34, stroke=o, sw=3, op=.3),
+        # title ribbon behind the question
+        path(rounded_poly([(300, 60), (969, 60), (939, 214), (330, 214)], .08),
+             fill=ribbon, stroke=o, sw=sw),
+        rect(340, 74, 590, 14, 7, fill='#FFFFFF', op=.35),
+    ]
+
+
+def leave_panel():
+    defs, b = dialog_card('#FF6F91', '#FFFDF6', '#FFF1DC')
+    b += [sparkle(258, 110, 26), sparkle(1010, 150, 22, '#4FC3F7'), sparkle(1050, 80, 14, '#7ED957'),
+          path(heart_d(214, 190, 26), fill='#FF6F91', stroke=WO, sw=3)]
+    svg('leave_panel', DW, DH, b, defs)
+
+
+def resume_panel():
+    defs, b = dialog_card('#4FC3F7', '#F2FBFF', '#E6F6FF')
+    b += [sparkle(258, 110, 26, '#FFC145'), sparkle(1010, 150, 22, '#FF6F91'),
+          sparkle(1050, 80, 14, '#7ED957'), cloud(170, 330, 60), cloud(1100, 340, 70)]
+    svg('resume_panel', DW, DH, b, defs)
+
+
+def play_badge():
+    # the resume form's round play sign; it has no action of its own
+    o, sw = CO, 5
+    b = [circle(0, 6, 58, fill=o, op=.25), circle(0, 0, 58, fill='#7ED957', stroke=o, sw=sw),
+         circle(0, 0, 44, fill='#FFFFFF', op=.25),
+         path(rounded_poly([(-16, -26), (28, 0), (-16, 26)], .2), fill='#FFFFFF', stroke=o, sw=4)]
+    svg('resume_play', 130, 136, b, center=True)
+
+
 def draw():
     for look in LOOKS:
         loading(*look)
     rating_panel()
+    leave_panel()
+    resume_panel()
+    play_badge()
 
 
 if __name__ == '__main__':
