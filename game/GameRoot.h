@@ -137,6 +137,8 @@ class GameRoot : public rt::Clip {
     void springTo(const std::shared_ptr<rt::DisplayObject>& node, Axis axis, double from,
                   double to);
     void resetRoom();
+    // Ends the drag that d_start began, if one is going on, without showing a toolbar.
+    void endDrag();
 
     static constexpr const char* kMusic = "bg_sound";
     static constexpr int kMusicLoops = 9999;
@@ -145,6 +147,8 @@ class GameRoot : public rt::Clip {
     rt::Platform& platform_;
     std::mt19937 random_;
     bool seeded_ = false;
+    // The decoration d_start is dragging; a second finger may select another meanwhile.
+    std::weak_ptr<rt::Clip> dragged_;
 };
 
 // The root scene of whatever holds the node, or null.

@@ -68,6 +68,7 @@ void GameRoot::d_start(rt::Event& e) {
         if (!node) return;
         auto deco = std::static_pointer_cast<rt::Clip>(node->shared_from_this());
         deco->startDrag();
+        dragged_ = deco;
         xz = deco;
         stage()->addEventListener(rt::events::MOUSE_UP, rt::listener(this, &GameRoot::d_stop));
     });
@@ -75,12 +76,18 @@ void GameRoot::d_start(rt::Event& e) {
 
 void GameRoot::d_stop(rt::Event&) {
     rt::ignoreFailure([&] {
-        if (rt::Stage* s = stage())
-            s->removeEventListener(rt::events::MOUSE_UP, this, &GameRoot::d_stop);
-        if (!xz) return;
-        xz->stopDrag();
-        showCtrl(xz);
+        const std::shared_ptr<rt::Clip> released = dragged_.lock();
+        endDrag();
+        // A decoration made by another finger meanwhile already has its toolbar.
+        if (released && released == xz) showCtrl(xz);
     });
+}
+
+void GameRoot::endDrag() {
+    if (rt::Stage* s = stage())
+        s->removeEventListener(rt::events::MOUSE_UP, this, &GameRoot::d_stop);
+    if (auto d = dragged_.lock()) d->stopDrag();
+    dragged_.reset();
 }
 
 void GameRoot::showCtrl(const std::shared_ptr<rt::Clip>& d) {
@@ -103,6 +110,7 @@ void GameRoot::resetp7() {
 
 void GameRoot::reMovep9() {
     rt::ignoreFailure([&] {
+        endDrag();  // a decoration being dragged goes too
         removeAll(*decorationLayer());
         removeAll(*toolbarLayer());
         zjArr.clear();

@@ -41,7 +41,8 @@ void GameRoot::init2() {
         c->addEventListener(rt::events::MOUSE_DOWN, rt::listener(this, &GameRoot::clickFjHandler));
     }
     resetp7();
-    // The room is looked at here, not changed.
+    // The room is looked at here, not changed: a drag still going on ends now.
+    endDrag();
     auto picture = need<rt::Clip>("save_mc");
     picture->setMouseEnabled(false);
     picture->setMouseChildren(false);

@@ -347,6 +347,51 @@ TEST_F(Decorating, PressHidesTheToolbarAndReleasePlacesANewOne) {
     EXPECT_NE(toolbars().getChildAt(0), first);
 }
 
+// A second finger presses something while the first still drags a decoration: the drag ends
+// with the release whatever happened meanwhile, and no toolbar turns up for a decoration that
+// is gone, on the show screen, or beside the one the second finger made.
+struct SecondFingerCase {
+    const char* press;  // what the second finger does
+    int ticks;
+    int frame;          // root frame after it
+    int decorations;    // in the room's layer
+    int toolbarsShown;  // after the release
+};
+class SecondFinger : public Decorating, public ::testing::WithParamInterface<SecondFingerCase> {};
+
+TEST_P(SecondFinger, DragEndsWithTheReleaseAndNoStrayToolbar) {
+    const SecondFingerCase& c = GetParam();
+    enter(3);
+    openTab(9);
+    pick("p21");
+    auto grabbed = deco(0);
+    const rt::Point p = aim(*grabbed);
+    g.run("move " + at(p) + "\ndown " + at(p) + "\nmove " + at({p.x - 50, p.y - 20}));
+    g.run(std::string(c.press) + "\ntick " + std::to_string(c.ticks));
+    ASSERT_EQ(g.root().currentFrame(), c.frame);
+    const double x0 = grabbed->x(), y0 = grabbed->y();
+    g.run("move 600 300\nup 600 300\ntick\nmove 200 200\ntick");
+    if (c.frame == 5) {
+        EXPECT_EQ(grabbed->x(), x0) << "the show screen's room is not changed";
+        EXPECT_EQ(grabbed->y(), y0);
+    }
+    EXPECT_EQ(layer().numChildren(), c.decorations);
+    int shown = 0;
+    for (int i = 0; i < toolbars().numChildren(); ++i)
+        shown += toolbars().getChildAt(i)->visible() ? 1 : 0;
+    EXPECT_EQ(shown, c.toolbarsShown);
+    const double x = grabbed->x(), y = grabbed->y();
+    g.run("move 100 100\ntick");
+    EXPECT_EQ(grabbed->x(), x) << "no longer follows the pointer";
+    EXPECT_EQ(grabbed->y(), y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decorating, SecondFinger,
+                         ::testing::Values(SecondFingerCase{"click root.reset_btn", 5, 4, 0, 0},
+                                           SecondFingerCase{"down root.show_btn", 40, 5, 1, 0},
+                                           SecondFingerCase{"down root.wp_mc3.客厅按钮植物_599.p23",
+                                                            40, 4, 2, 1}));
+
 // Where the toolbar stands for a decoration dropped at a place.
 TEST_F(Decorating, ToolbarPlacement) {
     enter(3);
