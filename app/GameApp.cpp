@@ -5,12 +5,15 @@
 #include "game/GameRoot.h"
 #include "game/SceneClasses.h"
 #include "localization/LocORBIVANTA.h"
+#include "promo/OrbiVanta.h"
+#include "promo/extension/Orbivanta.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/backend/sdl/SdlBackend.h"
 #include "runtime/display/Stage.h"
 #include "runtime/library/Library.h"
 #include "runtime/library/ReachableDrawings.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/sdk/DeviceIdentityExtension.h"
 #include "runtime/sdk/PhotoAlbum.h"
 #include "runtime/sdk/PrintService.h"
 #include "runtime/storage/DataFolderLock.h"
@@ -68,12 +71,16 @@ GameApp::GameApp(const Options& o, game::Components components)
     platform_.reset(new rt::Platform{loop_, *library_, backend_->sound(), app_, backend_->links(),
                                      *paths_, settings_, extensions_, device, printing_.get(),
                                      photoAlbum_.get()});
+    extensions_.install(promo::extension::Orbivanta::EXT_CONTEXT_ID, [paths = paths_.get()] {
+        return std::make_shared<rt::DeviceIdentityExtension>(*paths);
+    });
     game::registerSceneClasses(*library_, *platform_, components_);
     stage_ = std::make_shared<rt::Stage>(kStageWidth, kStageHeight, loop_);
 }
 
 GameApp::~GameApp() {
     // Single instances made for this app go with it.
+    promo::OrbiVanta::reset();
     loc::LocORBIVANTA::release();
 }
 

@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "app/GameApp.h"
 #include "app/NumberArgs.h"
@@ -142,6 +144,8 @@ void ScenarioRunner::run(const std::string& line) {
         app_.appEvents().deactivated();
     } else if (cmd == "activate") {
         app_.appEvents().activated();
+    } else if (cmd == "net") {
+        waitForNetwork(args.size() > 1 ? std::stod(args[1]) : 10000);
     } else if (cmd == "screenshot") {
         need(1);
         if (!headless_.screenshot(app_.stage(), outPath(args[1])))
@@ -299,6 +303,22 @@ void ScenarioRunner::dump(const std::filesystem::path& file) const {
     std::ofstream out(file);
     out << j.dump(2) << "\n";
     if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void ScenarioRunner::waitForNetwork(double limitMs) {
+    // Real time, no frames: only finished transfers and decodes hand over their results.
+    rt::Loop& loop = app_.loop();
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::microseconds(static_cast<long long>(limitMs * 1000));
+    for (;;) {
+        loop.runPosted();
+        if (loop.pendingAsync() == 0 && !loop.hasPosted()) return;
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("net: " + std::to_string(loop.pendingAsync()) +
+                                     " transfer(s) still in flight after " + number(limitMs) +
+                                     " ms");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 void ScenarioRunner::expectField(const std::string& name, const std::string& expected) const {

@@ -36,6 +36,7 @@ class ScenarioRunner {
     void frames(int n);
     void pointer(const std::string& verb, const std::vector<std::string>& args);
     void dump(const std::filesystem::path& file) const;
+    void waitForNetwork(double limitMs);
     void expectField(const std::string& name, const std::string& expected) const;
     void expectSound(const std::string& name, const std::string& state) const;
     std::filesystem::path outPath(const std::string& file) const;

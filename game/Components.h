@@ -85,7 +85,7 @@ struct Components {
     std::function<std::shared_ptr<AdManager>(rt::Stage&, rt::Platform&, const AdManagerConfig&)>
         makeAdManager;
     // Initialises the cross-promotion client with the game key.
-    std::function<void(GameRoot&, const std::string& gameKey)> initPromotion;
+    std::function<void(GameRoot&, rt::Platform&, const std::string& gameKey)> initPromotion;
     // Subscribes the root scene to the client's three events.
     std::function<void(GameRoot&)> subscribePromotionEvents;
     std::function<void(GameRoot&, rt::Clip& parent)> showMoreGames;

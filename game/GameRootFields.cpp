@@ -3,6 +3,7 @@
 #include "game/RootDumpForms.h"
 #include "game/ShellDumpForms.h"
 #include "localization/TranslateClass.h"
+#include "promo/OrbiVanta.h"
 #include "runtime/media/SoundSystem.h"
 
 namespace game {
@@ -29,6 +30,7 @@ nlohmann::json GameRoot::fieldsJson() const {
 #include "game/GameRootFields.def"
 #undef NEST_ROOT_FIELD
 #undef NEST_ROOT_VIEW
+    j["OrbiVanta"] = promo::OrbiVanta::stateJson();
     return j;
 }
 

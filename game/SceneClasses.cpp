@@ -6,6 +6,7 @@
 #include "game/Catalogue.h"
 #include "game/GameRoot.h"
 #include "game/ItemToolbar.h"
+#include "game/Orbivanta.h"
 #include "localization/McComboBox.h"
 #include "localization/ShownTexts.h"
 #include "localization/TranslateClass.h"
@@ -149,6 +150,7 @@ void registerSceneClasses(rt::Library& library, rt::Platform& platform,
     shell::registerShellClasses(library);
     ctrlClass::registerClass(library);
     catalogue::registerCatalogue(library);
+    registerPromotionPlaceholder(library);
     loc::registerPickerClasses(library,
                                [](rt::DisplayObject& root) -> std::shared_ptr<loc::McComboBox> {
                                    auto* game = dynamic_cast<GameRoot*>(&root);

@@ -12,6 +12,7 @@ import os
 
 import make_catalogue
 import shell_screens
+import promo_symbols
 
 W, H = 1280, 768
 OUTLINE = "#5B4636"
@@ -236,6 +237,7 @@ FILES = {
     "screens.json": symbols,
     "catalogue.json": make_catalogue.symbols,
     "shell.json": shell_screens.symbols,
+    "promo.json": promo_symbols.symbols,
 }
 
 

@@ -50,7 +50,7 @@ void GameRoot::frame1() {
     if (initOrbivanta == 0) {
         initOrbivanta = 1;
         if (components_.initPromotion)
-            components_.initPromotion(*this, p.settings.get("promo.gameKey"));
+            components_.initPromotion(*this, p, p.settings.get("promo.gameKey"));
     }
     if (components_.subscribePromotionEvents) components_.subscribePromotionEvents(*this);
     OrbiVantaOutClick = false;

@@ -18,6 +18,10 @@ void AppEvents::deactivated() {
     guarded("deactivate", [&] { dispatchEvent(events::DEACTIVATE); });
 }
 
+void AppEvents::networkChanged() {
+    guarded("network", [&] { dispatchEvent(events::NETWORK_CHANGE); });
+}
+
 void AppEvents::exit() {
     if (exitRequested_) return;
     guarded("exiting", [&] { dispatchEvent(events::EXITING); });

@@ -11,6 +11,8 @@ class AppEvents : public EventDispatcher {
     void keyPressed(Key key);
     void activated();
     void deactivated();
+    // The device joined, left or switched a network.
+    void networkChanged();
     // The app is closing: notify, then ask the loop to stop.
     void exit();
     bool exitRequested() const { return exitRequested_; }

@@ -7,7 +7,8 @@
 namespace rt {
 
 bool LinkOpener::allowed(const std::string& url) {
-    static const char* const schemes[] = {"http://", "https://", "market://", "itms-apps://"};
+    static const char* const schemes[] = {"http://",      "https://",       "market://",
+                                          "itms-apps://", "samsungapps://", "amzn://"};
     const bool known = std::any_of(std::begin(schemes), std::end(schemes),
                                    [&](const char* s) { return url.rfind(s, 0) == 0; });
     const bool clean =

@@ -4,7 +4,7 @@
 
 namespace rt {
 
-// Opens store and web pages in the system; only http, https and market links.
+// Opens store and web pages in the system; only web and store links.
 class LinkOpener {
   public:
     virtual ~LinkOpener() = default;

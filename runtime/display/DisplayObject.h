@@ -14,7 +14,7 @@ class Container;
 class Stage;
 
 // What a node is, for the code that switches on it (renderer, hit testing).
-enum class NodeKind : std::uint8_t { Empty, Graphic, Text, Container };
+enum class NodeKind : std::uint8_t { Empty, Graphic, Text, Container, Bitmap };
 
 // A node of the display tree. Parents own their children; the parent pointer is
 // cleared when a child is removed, so it never dangles.

@@ -51,6 +51,7 @@ inline constexpr const char* KEY_DOWN = "keyDown";
 inline constexpr const char* ACTIVATE = "activate";
 inline constexpr const char* DEACTIVATE = "deactivate";
 inline constexpr const char* EXITING = "exiting";
+inline constexpr const char* NETWORK_CHANGE = "networkChange";
 }  // namespace events
 
 }  // namespace rt

@@ -32,6 +32,12 @@ void EventDispatcher::removeEventListener(const std::string& type, const Listene
     if (list.empty()) listeners_.erase(it);
 }
 
+void EventDispatcher::removeAllListeners() {
+    for (auto& [type, list] : listeners_)
+        for (auto& e : list) e->removed = true;
+    listeners_.clear();
+}
+
 bool EventDispatcher::hasEventListener(const std::string& type) const {
     auto it = listeners_.find(type);
     return it != listeners_.end() && !it->second.empty();

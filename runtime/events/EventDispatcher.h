@@ -27,6 +27,8 @@ class EventDispatcher {
     void removeEventListener(const std::string& type, T* obj, M member) {
         removeEventListener(type, keyOf(obj, member));
     }
+    // Forgets every listener; for long-lived sources whose listeners die before them.
+    void removeAllListeners();
     bool hasEventListener(const std::string& type) const;
     bool hasListener(const std::string& type, const ListenerKey& key) const;
     template <class T, class M>

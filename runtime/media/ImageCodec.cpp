@@ -1,5 +1,6 @@
 #include "runtime/media/ImageCodec.h"
 
+#include <algorithm>
 #include <new>
 
 #include "runtime/media/GifCodec.h"
@@ -16,14 +17,19 @@ ImageFormat ImageCodec::sniff(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Image> ImageCodec::decode(std::span<const std::uint8_t> bytes) {
+    return decode(bytes, maxDimension);
+}
+
+std::optional<Image> ImageCodec::decode(std::span<const std::uint8_t> bytes, int maxDim) {
+    maxDim = std::clamp(maxDim, 1, maxDimension);
     try {
         switch (sniff(bytes)) {
             case ImageFormat::Png:
-                return PngCodec::decode(bytes, maxDimension);
+                return PngCodec::decode(bytes, maxDim);
             case ImageFormat::Jpeg:
-                return JpegCodec::decode(bytes, maxDimension);
+                return JpegCodec::decode(bytes, maxDim);
             case ImageFormat::Gif:
-                return GifCodec::decode(bytes, maxDimension);
+                return GifCodec::decode(bytes, maxDim);
             case ImageFormat::Unknown:
                 break;
         }
@@ -31,6 +37,32 @@ std::optional<Image> ImageCodec::decode(std::span<const std::uint8_t> bytes) {
         // A picture within the size limit may still not fit in memory on a small device.
     }
     return std::nullopt;
+}
+
+Image ImageCodec::fitWithin(const Image& src, int maxSide) {
+    const int longer = std::max(src.width(), src.height());
+    if (src.empty() || maxSide <= 0 || longer <= maxSide) return src;
+    const double f = static_cast<double>(longer) / maxSide;
+    const int w = std::max(1, static_cast<int>(src.width() / f));
+    const int h = std::max(1, static_cast<int>(src.height() / f));
+    Image out(w, h);
+    for (int y = 0; y < h; ++y) {
+        const int y0 = y * src.height() / h, y1 = std::max(y0 + 1, (y + 1) * src.height() / h);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x * src.width() / w, x1 = std::max(x0 + 1, (x + 1) * src.width() / w);
+            std::uint64_t sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const std::uint32_t p = src.pixel(sx, sy);
+                    for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
+                }
+            const std::uint64_t n = static_cast<std::uint64_t>(x1 - x0) * (y1 - y0);
+            std::uint32_t p = 0;
+            for (int c = 0; c < 4; ++c) p |= static_cast<std::uint32_t>(sum[c] / n) << (8 * c);
+            out.setPixel(x, y, p);
+        }
+    }
+    return out;
 }
 
 std::vector<std::uint8_t> ImageCodec::encodePng(const Image& image) {

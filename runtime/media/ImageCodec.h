@@ -18,6 +18,10 @@ class ImageCodec {
 
     static ImageFormat sniff(std::span<const std::uint8_t> bytes);
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
+    // With a tighter limit for pictures from outside (icons, banners).
+    static std::optional<Image> decode(std::span<const std::uint8_t> bytes, int maxDim);
+    // A copy at most `maxSide` pixels on its longer side (area-averaged), or the image itself.
+    static Image fitWithin(const Image& image, int maxSide);
     // Empty on failure.
     static std::vector<std::uint8_t> encodePng(const Image& image);
     static std::vector<std::uint8_t> encodeJpeg(const Image& image, int quality);

@@ -118,6 +118,8 @@ HttpClient::~HttpClient() {
     worker_->thread.join();
     // Unfinished transfers hold callbacks that may own loop objects: they end here, on
     // the loop thread, not on the worker.
+    for (std::size_t i = 0; i < worker_->active.size() + worker_->queued.size(); ++i)
+        loop_.asyncFinished();
     worker_->active.clear();
     worker_->queued.clear();
 }
@@ -171,6 +173,7 @@ void HttpClient::postForm(const std::string& url, const Fields& fields, Callback
 }
 
 void HttpClient::start(std::unique_ptr<HttpTransfer> transfer) {
+    loop_.asyncStarted();
     if (!transfer->easy) {
         deliver(*transfer, HttpResponse{false, 0, {}, "request could not be set up"});
         return;
@@ -184,7 +187,12 @@ void HttpClient::start(std::unique_ptr<HttpTransfer> transfer) {
 
 void HttpClient::deliver(HttpTransfer& transfer, HttpResponse response) {
     loop_.post([alive = aliveWatch_, callback = std::move(transfer.callback),
-                response = std::move(response)]() mutable {
+                response = std::move(response), &loop = loop_]() mutable {
+        // Counted as finished even when the callback throws.
+        struct Done {
+            Loop& l;
+            ~Done() { l.asyncFinished(); }
+        } done{loop};
         if (alive.lock() && callback) callback(std::move(response));
     });
 }

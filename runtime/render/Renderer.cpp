@@ -11,6 +11,8 @@
 #include "runtime/display/Graphic.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/media/Image.h"
+#include "runtime/render/Bitmap.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/GlowRaster.h"
 #include "runtime/text/TextLayout.h"
@@ -449,6 +451,8 @@ void Renderer::collect(const DisplayObject& node, const Matrix& parent, double a
             return collectGraphic(static_cast<const Graphic&>(node), m, alpha, out);
         case NodeKind::Text:
             return collectText(static_cast<const TextField&>(node), m, alpha, out);
+        case NodeKind::Bitmap:
+            return collectBitmap(static_cast<const Bitmap&>(node), m, alpha, out);
         case NodeKind::Container: {
             const auto& c = static_cast<const Container&>(node);
             int slot = 0;
@@ -557,6 +561,26 @@ const Renderer::Raster& Renderer::scalingRaster(const Drawing& d, const Matrix& 
     const Key key = keyOf(&d, base, RasterKind::Drawing);
     if (const Raster* r = find(key, 0)) return *r;
     return rasterise(key, d, base);
+}
+
+void Renderer::collectBitmap(const Bitmap& b, const Matrix& m, double alpha, std::vector<Op>& out) {
+    const Image* image = b.image().get();
+    if (!image || image->empty()) return;
+    // The picture's pixels are copied into a surface once per node and then drawn scaled.
+    const Key key = keyOf(&b, Matrix{}, RasterKind::Bitmap);
+    const Raster* r = find(key, b.revision());
+    if (!r) {
+        Raster nr;
+        nr.surface = image->makeSurface();
+        if (!nr.surface) return;
+        nr.revision = b.revision();
+        r = &store(key, nr);
+    }
+    Op op;
+    op.node = &b, op.kind = OpKind::Scaled, op.alpha = alpha, op.raster = r, op.key = key;
+    op.revision = r->revision, op.m = m;
+    op.bounds = padded(pixelBox(m.apply(Rect{0, 0, double(r->w), double(r->h)})), 1);
+    out.push_back(op);
 }
 
 void Renderer::collectText(const TextField& t, const Matrix& m, double alpha,

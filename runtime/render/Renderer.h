@@ -24,6 +24,7 @@ namespace rt {
 class DisplayObject;
 class Graphic;
 class TextField;
+class Bitmap;
 class Container;
 class Drawing;
 class Stage;
@@ -97,7 +98,7 @@ class Renderer {
         bool shown = true;  // false for a raster made ahead until it is first drawn
     };
     // What a cached raster holds; a glow's raster also depends on its colour.
-    enum class RasterKind : std::uint8_t { Drawing, Text, Glow };
+    enum class RasterKind : std::uint8_t { Drawing, Text, Glow, Bitmap };
     struct Key {
         const void* owner = nullptr;
         long a = 0, b = 0, c = 0, d = 0;  // linear part of the device matrix, quantised
@@ -126,6 +127,7 @@ class Renderer {
                  std::vector<Op>& out);
     void collectGraphic(const Graphic& g, const Matrix& m, double alpha, std::vector<Op>& out);
     void collectText(const TextField& t, const Matrix& m, double alpha, std::vector<Op>& out);
+    void collectBitmap(const Bitmap& b, const Matrix& m, double alpha, std::vector<Op>& out);
     void collectGlow(const Container& c, int slot, const Matrix& m, double alpha,
                      const GlowFilter& f, std::vector<Op>& out);
     void addBlit(const void* node, int slot, const Key& key, const Raster& r, const Matrix& m,

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,12 @@ class Loop {
     void runPosted();
     bool hasPosted() const;
 
+    // Work started off the loop thread whose result has not reached its callback yet
+    // (HTTP transfers, background decoding). Thread-safe.
+    void asyncStarted() { ++async_; }
+    void asyncFinished() { --async_; }
+    int pendingAsync() const { return async_.load(); }
+
   private:
     int frameRate_;
     Clock clock_;
@@ -38,6 +45,7 @@ class Loop {
     TweenManager tweens_;
     mutable std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
+    std::atomic<int> async_{0};
 };
 
 }  // namespace rt

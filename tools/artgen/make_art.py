@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import decor  # noqa: E402
 import flags  # noqa: E402
 import lib  # noqa: E402
+import promo  # noqa: E402
 import rooms  # noqa: E402
 import roomviews  # noqa: E402
 import scenes  # noqa: E402
@@ -34,6 +35,7 @@ GENERATORS = {
     'slots': slots.draw,  # slot items (wallpapers, floors, curtains ...) and their palette swatches
     'roomviews': roomviews.draw,  # the undressed rooms of the decoration screen, palette chrome
     'shell': shell.draw,  # loading screens before an interstitial, the rating prompt's panel
+    'promo': promo.draw,  # the more-games overlay, the promotion banner and its placeholder
 }
 
 

@@ -1,0 +1,305 @@
+#include "promo/MoreGamesApp.h"
+
+#include <algorithm>
+
+#include "promo/Answers.h"
+#include "promo/GameInfo.h"
+#include "promo/OrbiVanta.h"
+#include "promo/View.h"
+#include "runtime/app/Platform.h"
+#include "runtime/display/Stage.h"
+#include "runtime/media/ImageCodec.h"
+#include "runtime/storage/AtomicFile.h"
+#include "runtime/storage/LengthPrefixedFile.h"
+#include "runtime/storage/StoragePaths.h"
+#include "runtime/time/BackgroundQueue.h"
+#include "runtime/util/DebugLog.h"
+
+namespace promo {
+namespace {
+
+using Dir = rt::StoragePaths::Dir;
+using ImagePtr = std::shared_ptr<const rt::Image>;
+
+std::vector<std::string> splitKeys(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        out.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+// Decodes on the worker; an icon larger than needed is scaled down there, once.
+ImagePtr decodeIcon(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    auto img = rt::ImageCodec::decode({data, bytes.size()}, MoreGamesApp::kIconMaxDecode);
+    if (!img || img->empty()) return nullptr;
+    return std::make_shared<const rt::Image>(
+        rt::ImageCodec::fitWithin(*img, MoreGamesApp::kIconMaxSide));
+}
+
+bool writeText(const std::filesystem::path& file, const std::string& text) {
+    try {
+        std::filesystem::create_directories(file.parent_path());
+        if (rt::LengthPrefixedFile::write(file, text)) return true;
+    } catch (const std::exception& e) {
+        rt::trace(std::string("[orbivanta] cache file kept as it was: ") + e.what());
+        return false;
+    }
+    rt::trace("[orbivanta] cache file not written: " + file.filename().string());
+    return false;
+}
+
+}  // namespace
+
+MoreGamesApp::MoreGamesApp(const std::string& key, ClickCallback onClick) : _orbivantaID(key) {
+    PromoHost& h = OrbiVanta::host();
+    _view = std::make_unique<View>(h.platform.library, std::move(onClick));
+    probe();
+    loadCache();
+    OrbiVanta::moreGamesEnable = !_viewList.empty();
+    _view->redraw([this] {
+        View::Entries list;
+        for (const auto& k : _viewList) list.push_back(_dicList[k]);
+        return list;
+    }());
+    // Half a frame: an interval runs at most once per loop turn, so this is once per frame.
+    _iconLoader = h.platform.loop.timers().setInterval(h.platform.loop.frameMs() / 2,
+                                                       [this] { tickLoader(); });
+}
+
+MoreGamesApp::~MoreGamesApp() {
+    *alive_ = false;
+    if (OrbiVanta::attached()) OrbiVanta::host().platform.loop.timers().clear(_iconLoader);
+}
+
+std::filesystem::path MoreGamesApp::cacheDir() const {
+    return OrbiVanta::host().platform.paths.resolve(_externalWrite ? Dir::Documents : Dir::App,
+                                                    DIRECTORY);
+}
+
+std::filesystem::path MoreGamesApp::listFile() const {
+    return cacheDir() / ("list_" + _orbivantaID + ".jsn");
+}
+
+std::filesystem::path MoreGamesApp::entryDir(const GameInfo& g) const {
+    return cacheDir() / std::to_string(g.campaign_id) / std::to_string(g.id_game);
+}
+
+void MoreGamesApp::probe() {
+    try {
+        const auto file = OrbiVanta::host().platform.paths.resolve(
+            Dir::Documents, std::filesystem::path(DIRECTORY) / PROBE);
+        std::filesystem::create_directories(file.parent_path());
+        _externalWrite = rt::AtomicFile::write(file, std::string_view());
+    } catch (const std::exception&) {
+        _externalWrite = false;
+    }
+}
+
+void MoreGamesApp::loadCache() {
+    std::optional<std::string> list;
+    try {
+        // The game key names the file: one that could leave the folder reads nothing.
+        if (_orbivantaID.find_first_of("/\\") == std::string::npos)
+            list = rt::LengthPrefixedFile::read(listFile());
+    } catch (const std::exception&) {
+    }
+    if (!list || list->empty()) return;
+    for (const std::string& key : splitKeys(*list)) {
+        // The folder is shared with other apps: only digits_digits names an entry.
+        const auto ids = GameInfo::parseKey(key);
+        if (!ids || _dicList.count(key)) continue;
+        GameInfo probeIds;
+        probeIds.campaign_id = ids->first, probeIds.id_game = ids->second;
+        std::optional<std::string> text;
+        try {
+            text = rt::LengthPrefixedFile::read(entryDir(probeIds) / "info.jsn");
+        } catch (const std::exception&) {
+        }
+        if (!text) continue;
+        const auto j = answers::parse(*text);
+        if (!j) continue;
+        auto g = GameInfo::fromJson(*j);
+        if (!g || g->campaign_id != ids->first || g->id_game != ids->second) continue;
+        auto entry = std::make_shared<GameInfo>(std::move(*g));
+        _dicList[key] = entry;
+        _viewList.push_back(key);
+        if (entry->icon_loaded)
+            readIconFromCache(entry);
+        else
+            queueDownload(entry);
+    }
+}
+
+void MoreGamesApp::readIconFromCache(const std::shared_ptr<GameInfo>& g) {
+    const auto file = entryDir(*g) / "ico.ibm";
+    std::weak_ptr<bool> alive = alive_;
+    OrbiVanta::host().background->run([file, g, alive, this]() -> rt::BackgroundQueue::LoopPart {
+        std::optional<std::string> bytes = rt::AtomicFile::read(file);
+        ImagePtr img = bytes && !bytes->empty() ? decodeIcon(*bytes) : nullptr;
+        return [img, g, alive, this] {
+            if (!alive.lock() || !*alive.lock()) return;
+            if (!img) {
+                // Missing, empty or undecodable: download it again.
+                g->icon_loaded = false;
+                queueDownload(g);
+                return;
+            }
+            g->icon_bmp = img;
+            iconArrived(*g);
+        };
+    });
+}
+
+void MoreGamesApp::queueDownload(const std::shared_ptr<GameInfo>& g) {
+    if (g->icon_loaded) return;
+    if (std::find(_iconLoaderNeedArr.begin(), _iconLoaderNeedArr.end(), g) !=
+        _iconLoaderNeedArr.end())
+        return;
+    _iconLoaderNeedArr.push_back(g);
+    g->icon_load_timer = static_cast<int>(1 + _iconLoaderNeedArr.size()) * (ICON_LOADER_DELAY / 2);
+}
+
+void MoreGamesApp::tickLoader() {
+    for (std::size_t i = _iconLoaderNeedArr.size(); i-- > 0;) {
+        if (i >= _iconLoaderNeedArr.size()) continue;
+        auto g = _iconLoaderNeedArr[i];
+        if (g->icon_loaded) {
+            _iconLoaderNeedArr.erase(_iconLoaderNeedArr.begin() + static_cast<long>(i));
+            continue;
+        }
+        if (--g->icon_load_timer <= 0) {
+            ++g->icon_load_try;
+            g->icon_load_timer = g->icon_load_try * ICON_LOADER_DELAY;
+            startDownload(g);
+        }
+    }
+}
+
+void MoreGamesApp::startDownload(const std::shared_ptr<GameInfo>& g) {
+    // A new attempt supersedes one still running: only its answer counts.
+    const int attempt = ++_iconLoaderLoadingNowDic[g.get()];
+    std::weak_ptr<bool> alive = alive_;
+    auto current = [this, g, attempt, alive] {
+        auto a = alive.lock();
+        if (!a || !*a) return false;
+        auto it = _iconLoaderLoadingNowDic.find(g.get());
+        return it != _iconLoaderLoadingNowDic.end() && it->second == attempt;
+    };
+    OrbiVanta::host().transport->get(
+        g->icon_url, Transport::Kind::Image, [this, g, current](const TransportAnswer& a) {
+            if (!current() || !a.ok) return;  // failures are tried again by the queue
+            OrbiVanta::host().background->run(
+                [body = a.body, g, current, this]() -> rt::BackgroundQueue::LoopPart {
+                    ImagePtr img = decodeIcon(body);
+                    return [img, g, current, this] {
+                        if (current() && img) downloadDone(g, img);
+                    };
+                });
+        });
+}
+
+void MoreGamesApp::downloadDone(const std::shared_ptr<GameInfo>& g, ImagePtr image) {
+    _iconLoaderLoadingNowDic.erase(g.get());
+    std::erase(_iconLoaderNeedArr, g);
+    if (g->icon_loaded) return;
+    g->icon_loaded = true;
+    writeEntryFile(*g);
+    g->icon_bmp = image;
+    iconArrived(*g);
+    const auto file = entryDir(*g) / "ico.ibm";
+    OrbiVanta::host().background->run([file, image]() -> rt::BackgroundQueue::LoopPart {
+        const auto png = rt::ImageCodec::encodePng(*image);
+        bool ok = !png.empty();
+        try {
+            std::filesystem::create_directories(file.parent_path());
+            ok = ok && rt::AtomicFile::write(file, png);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        if (!ok) return [] { rt::trace("[orbivanta] icon not cached"); };
+        return nullptr;
+    });
+}
+
+void MoreGamesApp::writeEntryFile(const GameInfo& g) {
+    writeText(entryDir(g) / "info.jsn", g.toJson().dump());
+}
+
+void MoreGamesApp::writeListFile(const std::vector<std::string>& keys) {
+    std::string text;
+    for (const auto& k : keys) {
+        if (!_dicList.count(k)) continue;
+        if (!text.empty()) text += ',';
+        text += k;
+    }
+    writeText(listFile(), text);
+}
+
+void MoreGamesApp::iconArrived(const GameInfo& g) {
+    _view->entryChanged(g);
+}
+
+void MoreGamesApp::newGamesListFromServer(const MoreAppsList& list) {
+    bool changed = false;
+    std::vector<std::string> keys;
+    for (const MoreAppsEntry& e : list.games) {
+        auto g = std::make_shared<GameInfo>(GameInfo::fromEntry(e));
+        const std::string key = g->key();
+        keys.push_back(key);
+        auto it = _dicList.find(key);
+        if (it == _dicList.end()) {
+            changed = true;
+            _dicList[key] = g;
+            // An earlier run or another of the maker's games may have cached its icon.
+            g->icon_loaded = true;
+            readIconFromCache(g);
+        } else if (GameInfo::isNewVersion(g->icon_last_update, it->second->icon_last_update) ||
+                   g->featured != it->second->featured) {
+            changed = true;
+            std::erase(_iconLoaderNeedArr, it->second);
+            _iconLoaderLoadingNowDic.erase(it->second.get());
+            it->second = g;
+            queueDownload(g);
+        }
+    }
+    for (const auto& [k, v] : _dicList)
+        if (std::find(keys.begin(), keys.end(), k) == keys.end()) changed = true;
+    if (changed && _orbivantaID.find_first_of("/\\") == std::string::npos) writeListFile(keys);
+    for (const auto& k : keys)
+        if (std::find(_viewList.begin(), _viewList.end(), k) == _viewList.end())
+            _viewList.push_back(k);
+    View::Entries entries;
+    for (const auto& k : _viewList) entries.push_back(_dicList[k]);
+    _view->redraw(std::move(entries));
+}
+
+std::shared_ptr<GameInfo> MoreGamesApp::getGameInfo(int index) const {
+    if (index < 0 || index >= static_cast<int>(_viewList.size())) return nullptr;
+    return entry(_viewList[static_cast<std::size_t>(index)]);
+}
+
+std::shared_ptr<GameInfo> MoreGamesApp::entry(const std::string& key) const {
+    auto it = _dicList.find(key);
+    return it == _dicList.end() ? nullptr : it->second;
+}
+
+void MoreGamesApp::show(rt::DisplayObject& node) {
+    rt::Stage* st = node.stage();
+    if (!st) return;
+    _view->show(*st);
+}
+
+bool MoreGamesApp::hide() {
+    const bool was = _view->visible();
+    if (was) OrbiVanta::DISPACHER.dispatchEvent(OrbiVanta::MOREAPPS_DISMISSED);
+    _view->setVisible(false);
+    return was;
+}
+
+}  // namespace promo

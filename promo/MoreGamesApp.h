@@ -1,0 +1,79 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/time/TimerManager.h"
+
+namespace rt {
+class DisplayObject;
+class Image;
+}  // namespace rt
+
+namespace promo {
+
+class GameInfo;
+class View;
+struct MoreAppsList;
+
+// The more-games overlay: the list of the maker's games, merged from the service into an
+// on-device cache (shared with the maker's other games), with icons downloaded in a
+// staggered, backed-off queue and kept as PNG files.
+class MoreGamesApp {
+  public:
+    static constexpr const char* DIRECTORY = "orbivantamoreApps";
+    static constexpr const char* PROBE = "support.tss";
+    static constexpr int ICON_LOADER_DELAY = 30;
+    // Icons are kept at most this large; bigger pictures are scaled down once.
+    static constexpr int kIconMaxSide = 256;
+    static constexpr int kIconMaxDecode = 2048;
+    using ClickCallback = std::function<void(const GameInfo&)>;
+
+    MoreGamesApp(const std::string& key, ClickCallback onClick);
+    ~MoreGamesApp();
+    MoreGamesApp(const MoreGamesApp&) = delete;
+    MoreGamesApp& operator=(const MoreGamesApp&) = delete;
+
+    void newGamesListFromServer(const MoreAppsList& list);
+    std::shared_ptr<GameInfo> getGameInfo(int index) const;
+    void show(rt::DisplayObject& node);
+    // True when the overlay was open; then "moreAppsDismissed" went out.
+    bool hide();
+
+    View& view() { return *_view; }
+    const std::vector<std::string>& viewList() const { return _viewList; }
+    std::shared_ptr<GameInfo> entry(const std::string& key) const;
+    std::size_t queued() const { return _iconLoaderNeedArr.size(); }
+    bool externalWrite() const { return _externalWrite; }
+    std::filesystem::path cacheDir() const;
+    std::filesystem::path listFile() const;
+    std::filesystem::path entryDir(const GameInfo& g) const;
+
+  private:
+    void probe();
+    void loadCache();
+    void readIconFromCache(const std::shared_ptr<GameInfo>& g);
+    void queueDownload(const std::shared_ptr<GameInfo>& g);
+    void tickLoader();
+    void startDownload(const std::shared_ptr<GameInfo>& g);
+    void downloadDone(const std::shared_ptr<GameInfo>& g, std::shared_ptr<const rt::Image> image);
+    void writeListFile(const std::vector<std::string>& keys);
+    void writeEntryFile(const GameInfo& g);
+    void iconArrived(const GameInfo& g);
+
+    std::string _orbivantaID;
+    bool _externalWrite = false;
+    std::unique_ptr<View> _view;
+    std::map<std::string, std::shared_ptr<GameInfo>> _dicList;
+    std::vector<std::string> _viewList;
+    rt::TimerId _iconLoader = 0;
+    std::vector<std::shared_ptr<GameInfo>> _iconLoaderNeedArr;
+    // Loads in progress, by entry: the attempt number that may still complete.
+    std::map<const GameInfo*, int> _iconLoaderLoadingNowDic;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace promo

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "PromoWorld.h"
+#include "promo/GameInfo.h"
+#include "promo/MoreGamesApp.h"
+#include "promo/View.h"
+#include "runtime/display/Clip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/storage/AtomicFile.h"
+#include "runtime/storage/LengthPrefixedFile.h"
+
+using namespace promo_test;
+using promo::GameInfo;
+using promo::OrbiVanta;
+using promo::View;
+
+namespace {
+const std::string kKey = "0123456789abcdef0123456789abcdef";
+
+// A started client whose list holds n games, the overlay open.
+struct Overlay {
+    explicit Overlay(int n, std::filesystem::path dir = freshDir("ov")) : w(std::move(dir)) {
+        OrbiVanta::init(kKey);
+        w.transport->answer(0, authAnswer(n));
+        OrbiVanta::showMoreGamesApp(*w.stage);
+    }
+    View& view() { return OrbiVanta::moreGamesApp->view(); }
+    // Drags the list by dy stage units in one tick per step, then lets it settle.
+    void drag(double dy, int steps) {
+        w.stage->pointerMove(640, 600);
+        w.stage->pointerDown(640, 600);
+        w.tick();
+        for (int i = 1; i <= steps; ++i) {
+            w.stage->pointerMove(640, 600 + dy * i / steps);
+            w.tick();
+        }
+        w.stage->pointerUp(640, 600 + dy);
+        w.tick(60);
+    }
+    void scrollToEnd() {
+        for (int k = 0; k < 30; ++k) drag(-400, 4);
+    }
+    PromoWorld w;
+};
+}  // namespace
+
+TEST(Overlay, SevenEntriesScrollBy53SixDoNotScroll) {
+    {
+        Overlay o(7);
+        EXPECT_EQ(o.view().offset(), 384);
+        o.scrollToEnd();
+        EXPECT_EQ(o.view().offset(), 331);
+        EXPECT_EQ(o.view().firstPooled(), 0);
+        o.drag(900, 4);
+        EXPECT_EQ(o.view().offset(), 384);
+    }
+    Overlay o(6);
+    o.scrollToEnd();
+    EXPECT_EQ(o.view().offset(), 384);
+    o.w.tick();
+    EXPECT_FALSE(o.view().skin()->need("btnUp")->visible());
+    EXPECT_FALSE(o.view().skin()->need("btnDown")->visible());
+}
+
+TEST(Overlay, TwentyEntriesEndAtMinus1333WithTheLastPooledRowHidden) {
+    Overlay o(20);
+    o.w.tick();
+    EXPECT_FALSE(o.view().skin()->need("btnUp")->visible());
+    EXPECT_TRUE(o.view().skin()->need("btnDown")->visible());
+    o.scrollToEnd();
+    EXPECT_EQ(o.view().offset(), -1333);
+    std::vector<int> inx;
+    for (const auto& r : o.view().rows()) inx.push_back(r.inx);
+    EXPECT_EQ(inx, (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+    EXPECT_FALSE(o.view().rows().back().mc->visible());
+    EXPECT_EQ(o.view().rows()[9].mc->need<rt::TextField>("txtTitle")->text(), "Game 19");
+    EXPECT_TRUE(o.view().skin()->need("btnUp")->visible());
+    EXPECT_FALSE(o.view().skin()->need("btnDown")->visible());
+    // The arrow brings it back to the top.
+    o.w.stage->pointerDown(1196 * 1.0, 230 * 0.8);
+    o.w.tick(200);
+    o.w.stage->pointerUp(1196, 230 * 0.8);
+    o.w.tick(60);
+    EXPECT_EQ(o.view().offset(), 384);
+    EXPECT_EQ(o.view().firstPooled(), 0);
+}
+
+TEST(Overlay, AScrollIsNotAClick) {
+    Overlay o(20);
+    // Row 1 stands at 116 + 128 in design units, 0.8 of that on the stage.
+    const double rowY = (116 + 128 + 60) * 0.8;
+    o.w.stage->pointerMove(640, rowY);
+    o.w.stage->pointerDown(640, rowY);
+    o.w.tick();
+    o.w.stage->pointerMove(640, rowY - 10);
+    o.w.tick();
+    o.w.stage->pointerUp(640, rowY - 10);
+    EXPECT_TRUE(o.w.links.opened().empty());
+    o.w.tick(30);
+    // A press and release in place is a click on that row.
+    const double y2 = (o.view().offset() - 268 + 2 * 128 + 60) * 0.8;
+    o.w.stage->pointerMove(640, y2);
+    o.w.stage->pointerDown(640, y2);
+    o.w.tick();
+    o.w.stage->pointerUp(640, y2);
+    ASSERT_EQ(o.w.links.opened().size(), 1u);
+}
+
+TEST(Overlay, CloseButtonDismissesOnce) {
+    Overlay o(3);
+    int dismissed = 0;
+    OrbiVanta::DISPACHER.addEventListener(
+        OrbiVanta::MOREAPPS_DISMISSED,
+        rt::listener(&dismissed, "d", [&](rt::Event&) { ++dismissed; }));
+    o.w.stage->pointerMove(1196, 56 * 0.8);
+    o.w.stage->pointerDown(1196, 56 * 0.8);
+    o.w.stage->pointerUp(1196, 56 * 0.8);
+    EXPECT_FALSE(o.view().visible());
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(OrbiVanta::moreGamesApp->hide());
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST(Merge, OnlyANewerIconOrFeaturedChangeReplacesAnEntry) {
+    Overlay o(3);
+    auto list = moreApps(3);
+    list["games"][0]["title"] = "Renamed";
+    list["games"][1]["icon_last_update"] = "1700000001";
+    list["games"][2]["icon_last_update"] = "1699999999";
+    OrbiVanta::moreGamesApp->newGamesListFromServer(promo::answers::moreApps(list));
+    EXPECT_EQ(OrbiVanta::moreGamesApp->getGameInfo(0)->title, "Game 0");
+    EXPECT_EQ(OrbiVanta::moreGamesApp->getGameInfo(1)->icon_last_update, "1700000001");
+    EXPECT_EQ(OrbiVanta::moreGamesApp->getGameInfo(2)->icon_last_update, "1700000000");
+}
+
+TEST(Merge, IsNewVersionComparesDigitByDigit) {
+    const struct {
+        const char *newer, *older;
+        bool want;
+    } cases[] = {{"1700000001", "1700000000", true},
+                 {"1700000000", "1700000001", false},
+                 {"17000000", "17000000", false},
+                 {"170000001", "17000000", true},
+                 {"170000000", "17000000", false},
+                 {"2", "10", true},
+                 {"1x5", "105", false},
+                 {"", "5", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GameInfo::isNewVersion(c.newer, c.older), c.want) << c.newer << " vs " << c.older;
+}
+
+TEST(Icons, DownloadsAreStaggeredAndBackedOffThenCachedAsPng) {
+    Overlay o(3);
+    o.w.settle();  // no cached icons: every entry queues a download
+    EXPECT_EQ(OrbiVanta::moreGamesApp->queued(), 3u);
+    auto icons = [&] { return o.w.transport->count("/images/uploads/g"); };
+    o.w.tick(29);
+    EXPECT_EQ(icons(), 0u);
+    o.w.tick(1);
+    EXPECT_EQ(icons(), 1u);
+    o.w.tick(15);
+    EXPECT_EQ(icons(), 2u);
+    o.w.tick(15);
+    EXPECT_EQ(icons(), 4u);  // the third's first try and the first's second
+    // Attempts of one entry come 30, then 60 ticks apart; a newer one supersedes the last.
+    EXPECT_EQ(o.w.transport->count("/g0.png"), 2u);
+    o.w.tick(59);
+    EXPECT_EQ(o.w.transport->count("/g0.png"), 2u);
+    o.w.tick(1);
+    EXPECT_EQ(o.w.transport->count("/g0.png"), 3u);
+    o.w.transport->answer(o.w.transport->find("/g0.png")[0], pngOf(4, 4, 0, 255, 0));
+    o.w.settle();
+    EXPECT_FALSE(OrbiVanta::moreGamesApp->getGameInfo(0)->icon_bmp);
+    o.w.transport->answer(o.w.transport->last("/g0.png"), pngOf(300, 300, 255, 0, 0));
+    o.w.settle();
+    auto g0 = OrbiVanta::moreGamesApp->getGameInfo(0);
+    ASSERT_TRUE(g0->icon_bmp);
+    EXPECT_LE(g0->icon_bmp->width(), promo::MoreGamesApp::kIconMaxSide);
+    const auto dir = OrbiVanta::moreGamesApp->entryDir(*g0);
+    const auto png = rt::AtomicFile::read(dir / "ico.ibm");
+    ASSERT_TRUE(png);
+    EXPECT_EQ(
+        rt::ImageCodec::sniff({reinterpret_cast<const std::uint8_t*>(png->data()), png->size()}),
+        rt::ImageFormat::Png);
+    const auto info = nlohmann::json::parse(*rt::LengthPrefixedFile::read(dir / "info.jsn"));
+    EXPECT_EQ(info["icon_loaded"], true);
+    EXPECT_TRUE(info["icon_bmp"].is_null());
+    // The row shows the picture instead of the spinner.
+    const auto& row = o.view().rows()[0];
+    EXPECT_FALSE(row.mc->need<rt::Clip>("loadingCircle")->visible());
+}
+
+TEST(Cache, OfflineStartOpensTheOverlayFromTheCache) {
+    const auto dir = freshDir("cache");
+    {
+        Overlay o(2, dir);
+        o.w.settle();
+        o.w.tick(60);
+        for (std::size_t i : o.w.transport->find("/images/uploads/g"))
+            o.w.transport->answer(i, pngOf(64, 64, 0, 128, 255));
+        o.w.settle();
+    }
+    PromoWorld w(dir);
+    OrbiVanta::init(kKey);
+    w.settle();
+    EXPECT_TRUE(OrbiVanta::moreGamesEnable);
+    OrbiVanta::showMoreGamesApp(*w.stage);
+    EXPECT_TRUE(OrbiVanta::moreGamesApp->view().visible());
+    ASSERT_TRUE(OrbiVanta::moreGamesApp->getGameInfo(1));
+    EXPECT_TRUE(OrbiVanta::moreGamesApp->getGameInfo(1)->icon_bmp);
+    w.tick(120);
+    EXPECT_EQ(w.transport->count("/images/uploads/"), 0u);
+}
+
+TEST(Cache, ForeignKeysTooLongListsAndBrokenIconsAreHandledSafely) {
+    const auto dir = freshDir("hostile");
+    std::filesystem::path cache;
+    {
+        Overlay o(2, dir);
+        cache = OrbiVanta::moreGamesApp->cacheDir();
+        o.w.settle();
+        o.w.tick(60);
+        for (std::size_t i : o.w.transport->find("/images/uploads/g"))
+            o.w.transport->answer(i, pngOf(8, 8, 1, 2, 3));
+        o.w.settle();
+    }
+    const auto list = cache / ("list_" + kKey + ".jsn");
+    // Another app wrote keys that are no ids, and a broken icon.
+    ASSERT_TRUE(rt::LengthPrefixedFile::write(list, "../../x_1,10_100,abc,11_101,5_"));
+    ASSERT_TRUE(
+        rt::AtomicFile::write(cache / "11" / "101" / "ico.ibm", std::string_view("garbage")));
+    PromoWorld w(dir);
+    OrbiVanta::init(kKey);
+    w.settle();
+    EXPECT_EQ(OrbiVanta::moreGamesApp->viewList(), (std::vector<std::string>{"10_100", "11_101"}));
+    EXPECT_EQ(OrbiVanta::moreGamesApp->queued(), 1u);  // the broken icon is fetched again
+    // A list too long for its file is refused and the old file kept.
+    auto big = moreApps(0);
+    for (int i = 0; i < 7000; ++i)
+        big["games"].push_back({{"campaign_id", 100000 + i},
+                                {"id_game", 100000 + i},
+                                {"title", "t"},
+                                {"icon_url", "http://x/"},
+                                {"icon_last_update", "1"},
+                                {"market_url", "https://s/"},
+                                {"priority", 0},
+                                {"featured", 0}});
+    big["total"] = 7000;
+    OrbiVanta::moreGamesApp->newGamesListFromServer(promo::answers::moreApps(big));
+    EXPECT_EQ(rt::LengthPrefixedFile::read(list), "../../x_1,10_100,abc,11_101,5_");
+}

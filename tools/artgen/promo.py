@@ -1,0 +1,150 @@
+"""Art of the cross-promotion client: the more-games overlay, its rows, the carousel
+banner and the banner placeholder."""
+from lib import *
+
+PINK, GOLD, BLUE, GREEN, LILAC = '#FF6F91', '#FFC145', '#4FC3F7', '#7ED957', '#B388FF'
+
+
+def chevron(d, s, col='#FFFFFF'):
+    """An arrow head pointing up (d=-1) or down (d=1), outline under a white top."""
+    pts = [(-s, -d * s * .45), (0, d * s * .55), (s, -d * s * .45)]
+    return (path(P(pts, False), stroke=CO, sw=s * .62) + path(P(pts, False), stroke=col, sw=s * .36))
+
+
+def round_icon_btn(name, dia, base, icon):
+    R = dia / 2 - 3
+    defs = lg('face', light(base, .35), base)
+    body = [circle(0, 3, R, fill=dark(base, .35, CO)), circle(0, 0, R, fill='url(#face)'),
+            ellipse(0, -R * .58, R * .52, R * .18, fill='#FFFFFF', op=.42), icon,
+            circle(0, 0, R, stroke=CO, sw=4)]
+    svg(name, dia, dia + 4, body, defs, center=True)
+
+
+def skin_bg():
+    rng = random.Random(7)
+    defs = lg('wall', '#EFE6FA', '#E3F1FB')
+    body = [rect(0, 0, 1280, 960, fill='url(#wall)')]
+    for i in range(26):
+        x, y = rng.uniform(20, 1260), rng.uniform(130, 940)
+        c = rng.choice([PINK, GOLD, BLUE, GREEN, LILAC])
+        if i % 3 == 0:
+            body.append(path(heart_d(x, y, rng.uniform(10, 16)), fill=c, op=.16))
+        else:
+            body.append(circle(x, y, rng.uniform(5, 11), fill=c, op=.15))
+    svg('promo_skin_bg', 1280, 960, body, defs)
+
+
+def head():
+    defs = lg('band', light(BLUE, .2), BLUE)
+    body = [rect(0, 0, 1280, 108, fill='url(#band)'),
+            rect(0, 100, 1280, 10, fill=dark(BLUE, .35, CO)),
+            rect(0, 8, 1280, 10, fill='#FFFFFF', op=.25)]
+    for k in range(17):
+        x = k * 80
+        body.append(poly([(x, 108), (x + 40, 108), (x + 20, 134)], fill=[PINK, GOLD, GREEN, LILAC][k % 4],
+                         stroke=WO, sw=2.5))
+    body.append(rect(380, 14, 520, 78, 39, fill='#FFFFFF', op=.9, stroke=CO, sw=4))
+    svg('promo_head', 1280, 136, body, defs)
+
+
+def row_card():
+    defs = lg('card', '#FFFFFF', '#FFF4D6')
+    body = [rect(4, 10, 1072, 108, 30, fill=dark('#FFF4D6', .25)),
+            rect(4, 4, 1072, 108, 30, fill='url(#card)', stroke=WO, sw=4),
+            rect(28, 12, 112, 92, 22, fill=light(BLUE, .75), stroke=light(WO, .5), sw=2)]
+    svg('promo_row_card', 1080, 122, body, defs)
+
+
+def skeleton():
+    body = [rect(2, 2, 96, 96, 20, fill='#E8E2F2', stroke=light(CO, .45), sw=3),
+            path(rounded_rect_d(22, 38, 56, 30, 14), fill='#D2C8E6'),
+            circle(36, 53, 5, fill='#EFE6FA'), circle(64, 50, 3.5, fill='#EFE6FA'),
+            circle(70, 57, 3.5, fill='#EFE6FA')]
+    svg('promo_skeleton', 100, 100, body)
+
+
+def pill_flat(name, w, h, base, outline):
+    defs = lg('face', light(base, .3), base)
+    body = [rect(2, 6, w - 4, h - 8, (h - 8) / 2, fill=dark(base, .3, outline)),
+            rect(2, 2, w - 4, h - 8, (h - 8) / 2, fill='url(#face)', stroke=outline, sw=3.5),
+            rect(h * .35, 6, w - h * .7, (h - 8) * .28, (h - 8) * .14, fill='#FFFFFF', op=.4)]
+    svg(name, w, h, body, defs)
+
+
+def spinner():
+    # Twelve dots fading round the circle; the clip turns it one step per frame.
+    body = []
+    for k in range(12):
+        a = math.radians(k * 30 - 90)
+        body.append(circle(30 * math.cos(a), 30 * math.sin(a), 3 + k * .45, fill=CO, op=round(.15 + k * .07, 2)))
+    svg('promo_spinner', 80, 80, body, center=True)
+
+
+def banner_card():
+    # The 290 x 240 box; the banner clip places it so that its origin is the top centre.
+    defs = lg('card', '#FFFFFF', '#FBE3E8')
+    body = [rect(4, 8, 282, 230, 34, fill=dark('#FBE3E8', .3)),
+            rect(4, 2, 282, 230, 34, fill='url(#card)', stroke=WO, sw=4),
+            rect(45, -2, 200, 34, 17, fill=PINK, stroke=WO, sw=3.5),
+            rect(65, 40, 160, 150, 26, fill=light(GOLD, .6), stroke=light(WO, .35), sw=3)]
+    for k, c in enumerate([GOLD, BLUE, GREEN]):
+        body.append(sparkle(27 + k * 10, 200 - k * 68, 7 + k, fill=c))
+    svg('promo_banner_card', 290, 240, body, defs)
+
+
+def side_arrow(name, d):
+    pts = [(-d * 7, -13), (d * 8, 0), (-d * 7, 13)]
+    icon = path(P(pts, False), stroke=CO, sw=11) + path(P(pts, False), stroke='#FFFFFF', sw=6)
+    round_icon_btn(name, 58, BLUE, icon)
+
+
+def shine():
+    body = [circle(0, 0, 66, stroke='#FFFFFF', sw=10, op=.85), circle(0, 0, 74, stroke=GOLD, sw=4, op=.7)]
+    svg('promo_shine', 160, 160, body, center=True)
+
+
+def bee():
+    body = [ellipse(-8, -14, 12, 9, fill='#FFFFFF', op=.85, stroke=CO, sw=2.5, tr='rotate(-25 -8 -14)'),
+            ellipse(7, -15, 12, 9, fill='#FFFFFF', op=.85, stroke=CO, sw=2.5, tr='rotate(25 7 -15)'),
+            ellipse(0, 0, 20, 15, fill=GOLD, stroke=WO, sw=3),
+            path('M-6 -13 Q-9 0 -6 13', stroke=WO, sw=4.5), path('M5 -14 Q2 0 5 14', stroke=WO, sw=4.5),
+            circle(15, -3, 2.6, fill=WO), path('M12 5 Q15 8 18 5', stroke=WO, sw=2),
+            path('M-20 0 L-27 2', stroke=WO, sw=3)]
+    svg('promo_bee', 64, 56, body, center=True)
+
+
+def sparkles():
+    body = [sparkle(-22, -8, 9, fill=GOLD), sparkle(18, -16, 7, fill=PINK), sparkle(8, 16, 6, fill=BLUE)]
+    svg('promo_fx', 72, 60, body, center=True)
+
+
+def placeholder_btn():
+    body = [rect(3, 3, 794, 264, 30, fill='#FFFFFF', op=.35, stroke=CO, sw=4, extra='stroke-dasharray="18 12"')]
+    svg('promo_placeholder', 800, 270, body)
+
+
+def close_btn():
+    x = line(-13, -13, 13, 13, stroke=WO, sw=13) + line(13, -13, -13, 13, stroke=WO, sw=13)
+    x += line(-13, -13, 13, 13, stroke='#FFFFFF', sw=7) + line(13, -13, -13, 13, stroke='#FFFFFF', sw=7)
+    round_icon_btn('promo_btn_close', 84, PINK, x)
+
+
+
+def draw():
+    skin_bg()
+    head()
+    row_card()
+    skeleton()
+    pill_flat('promo_badge_new', 120, 50, PINK, WO)
+    pill_flat('promo_btn_install', 220, 76, GREEN, CO)
+    spinner()
+    round_icon_btn('promo_arrow_up', 92, BLUE, chevron(-1, 16))
+    round_icon_btn('promo_arrow_down', 92, BLUE, chevron(1, 16))
+    close_btn()
+    banner_card()
+    side_arrow('promo_banner_left', -1)
+    side_arrow('promo_banner_right', 1)
+    shine()
+    bee()
+    sparkles()
+    placeholder_btn()

@@ -1,0 +1,87 @@
+"""assets/symbols/promo.json: the clips of the cross-promotion client (the
+more-games overlay and its rows, the carousel banner) and the banner placeholder."""
+WO, CO = "#5B4636", "#3E4A6B"
+
+
+def art(drawing, **kw):
+    return {"art": drawing, **kw}
+
+
+def clip(cls, **kw):
+    return {"clip": cls, **kw}
+
+
+def text(w, h, size, color="#FFFFFF", align="center", **kw):
+    return {"text": {"width": w, "height": h, "size": size, "bold": True, "color": color,
+                     "align": align}, **kw}
+
+
+def turning(drawing, frames, **kw):
+    """One drawing turned a step further on every frame."""
+    keys = [{"f": f, "rotation": (f - 1) * 360 / frames} for f in range(1, frames + 1)]
+    return {"frames": frames, "children": [art(drawing, keys=keys, **kw)]}
+
+
+def pulse(drawing, frames, scale_from, scale_to):
+    """Grows and fades out once; the last frame shows nothing."""
+    return {"frames": frames, "children": [
+        art(drawing, frames=[1, frames - 1], scale=scale_from, alpha=1,
+            keys=[{"f": 1, "scale": scale_from, "alpha": 1, "ease": "out"},
+                  {"f": frames - 1, "scale": scale_to, "alpha": 0}])]}
+
+
+def symbols():
+    return {
+        # The overlay, designed for 1280 x 960; the rows' holder goes in as its second child.
+        "McMoreGamesAppSkin": {"children": [
+            art("promo_skin_bg"),
+            clip("McMoreGamesAppHead", name="mcHead"),
+            clip("McMoreGamesAppArrowUp", name="btnUp", x=1196, y=230),
+            clip("McMoreGamesAppArrowDown", name="btnDown", x=1196, y=880),
+        ]},
+        "McMoreGamesAppHead": {"children": [
+            art("promo_head"),
+            text(480, 64, 40, CO, name="txt", x=400, y=21),
+            clip("McMoreGamesAppClose", name="btnClose", x=1196, y=56),
+        ]},
+        "McMoreGamesAppClose": {"children": [art("promo_btn_close")]},
+        "McMoreGamesAppArrowUp": {"children": [art("promo_arrow_up")]},
+        "McMoreGamesAppArrowDown": {"children": [art("promo_arrow_down")]},
+        # One row, 128 high.
+        "McMoreGamesAppBtn": {"children": [
+            art("promo_row_card", x=100, y=3),
+            clip("McMoreGamesAppIco", name="ico", x=134, y=13),
+            text(480, 56, 34, WO, "left", name="txtTitle", x=262, y=30),
+            clip("McMoreGamesAppNew", name="featured", x=760, y=36),
+            clip("McMoreGamesAppInstall", name="btnInstall", x=918, y=22),
+            clip("McMoreGamesAppSpinner", name="loadingCircle", x=184, y=63),
+        ]},
+        "McMoreGamesAppIco": {"children": [art("promo_skeleton", name="skeleton")]},
+        "McMoreGamesAppNew": {"children": [art("promo_badge_new"), text(104, 38, 24, name="txt", x=8, y=4)]},
+        "McMoreGamesAppInstall": {"children": [art("promo_btn_install"),
+                                               text(190, 56, 30, name="txt", x=15, y=6)]},
+        "McMoreGamesAppSpinner": turning("promo_spinner", 20, scale=0.8),
+        # The carousel banner: a 290 x 240 box with its origin at the top centre.
+        "McOrbivantaBanner": {"children": [
+            art("promo_banner_card", x=-145),
+            text(190, 30, 20, name="txtMG", x=-95, y=1),
+            clip("McOrbivantaIcoCont", name="icoCont", x=-70, y=45),
+            text(250, 36, 15, WO, name="txt", x=-125, y=193),
+            clip("McOrbivantaArrowLeft", name="btnLeft", x=-117, y=115),
+            clip("McOrbivantaArrowRight", name="btnRight", x=117, y=115),
+            clip("McOrbivantaFx", name="fx", x=-100, y=52),
+            clip("McOrbivantaBee", name="bee", x=102, y=46),
+        ]},
+        "McOrbivantaIcoCont": {"children": [clip("McOrbivantaShine", name="osv", x=70, y=70)]},
+        "McOrbivantaArrowLeft": {"children": [art("promo_banner_left")]},
+        "McOrbivantaArrowRight": {"children": [art("promo_banner_right")]},
+        "McOrbivantaShine": pulse("promo_shine", 12, 0.7, 1.15),
+        "McOrbivantaFx": pulse("promo_fx", 16, 0.4, 1.3),
+        "McOrbivantaBee": {"frames": 24, "children": [
+            art("promo_bee", keys=[{"f": 1, "x": 0, "y": 8, "rotation": -8, "ease": "inout"},
+                                   {"f": 12, "x": 4, "y": -8, "rotation": 8, "ease": "inout"},
+                                   {"f": 24, "x": 0, "y": 8, "rotation": -8}])]},
+        # The placeholder marks the banner's area where it is drawn.
+        "Orbivanta": {"children": [clip("OrbivantaBtn", name="orbivanta_btn")]},
+        "OrbivantaBtn": {"children": [art("promo_placeholder")]},
+    }
