@@ -21,7 +21,17 @@ build() {
 case "$mode" in
   run)
     build release
-    exec ./build/release/nestorine "$@"
+    # The reference promotion service on loopback for as long as the game runs; the game
+    # trusts its test authority through the settings it writes.
+    svc=build/release/promo-service-run
+    mkdir -p "$svc"
+    rm -f "$svc/settings.json"
+    ./build/release/promo-service --fixtures tools/promo-service/fixtures --ca-out "$svc/ca.pem" \
+      --settings-out "$svc/settings.json" --watch-pid $$ &
+    svc_pid=$!
+    trap 'kill "$svc_pid" 2>/dev/null || true' EXIT
+    for _ in $(seq 100); do [ -f "$svc/settings.json" ] && break; sleep 0.1; done
+    ./build/release/nestorine --settings "$svc/settings.json" "$@"
     ;;
   test)
     build ci

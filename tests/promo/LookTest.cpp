@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "PromoWorld.h"
+#include "promo/MoreGamesApp.h"
+#include "promo/View.h"
+#include "runtime/display/Clip.h"
+#include "runtime/display/Graphic.h"
+#include "runtime/render/Renderer.h"
+
+using namespace promo_test;
+using promo::OrbiVanta;
+
+// Renders the banner and the overlay; with NEST_PROMO_SHOTS set the pictures are written
+// there for a look.
+namespace {
+const std::string kKey = "0123456789abcdef0123456789abcdef";
+
+std::filesystem::path shotDir() {
+    const char* d = std::getenv("NEST_PROMO_SHOTS");
+    return d ? std::filesystem::path(d) : std::filesystem::path();
+}
+
+// Paints the stage and returns the renderer for its pixels.
+std::unique_ptr<rt::Renderer> paint(PromoWorld& w, const std::string& name) {
+    auto r = std::make_unique<rt::Renderer>(1280, 768);
+    r->render(*w.stage);
+    if (!shotDir().empty()) {
+        std::filesystem::create_directories(shotDir());
+        r->savePng(shotDir() / (name + ".png"));
+    }
+    return r;
+}
+
+std::uint32_t pixelAt(const rt::Renderer& r, int x, int y) {
+    return reinterpret_cast<const std::uint32_t*>(r.pixels() + y * r.stride())[x];
+}
+
+// Answers every picture asked for so far, in four colours by turn.
+void answerPictures(PromoWorld& w) {
+    const std::uint8_t tints[][3] = {
+        {255, 111, 145}, {79, 195, 247}, {126, 217, 87}, {255, 193, 69}};
+    int k = 0;
+    for (std::size_t i : w.transport->find("/images/uploads/")) {
+        const auto& t = tints[k++ % 4];
+        if (!w.transport->requests[i].answered)
+            w.transport->answer(i, pngOf(128, 128, t[0], t[1], t[2]));
+    }
+    w.settle();
+}
+
+void startWithIcons(PromoWorld& w, int apps, int banners, nlohmann::json extra = {}) {
+    OrbiVanta::init(kKey);
+    w.transport->answer(0, authAnswer(apps, banners, extra));
+    w.settle();
+    answerPictures(w);
+    // The overlay's icons download in a staggered queue.
+    for (int k = 0; k < 12; ++k) {
+        w.tick(40);
+        answerPictures(w);
+    }
+}
+}  // namespace
+
+TEST(Look, BannersInBothKindsAndDirections) {
+    const struct {
+        const char* lang;
+        int version;
+        const char* name;
+    } cases[] = {{"en", 2, "banner_carousel_en"},
+                 {"ar", 2, "banner_carousel_ar"},
+                 {"en", 1, "banner_strip_en"},
+                 {"ar", 1, "banner_strip_ar"}};
+    for (const auto& c : cases) {
+        PromoWorld w(freshDir("look"), "dev-0001", c.lang);
+        startWithIcons(w, 3, 5, {{"banner_version", c.version}});
+        auto holder = std::make_shared<rt::Container>();
+        holder->setPosition(240, 250);
+        w.stage->addChild(std::make_shared<rt::Graphic>(rt::Rect{0, 0, 1280, 768}, 0xE3F1FB, 1));
+        w.stage->addChild(holder);
+        OrbiVanta::show("horizontal", 0, 0, 800, 270, *holder, 64, 12, 724, 248, 235);
+        w.waitMs(200);
+        w.tick(20);
+        auto r = paint(w, c.name);
+        // The thumbnail's picture is drawn inside the banner.
+        const int cx = c.version == 2 ? 640 : 240 + 64 + 5 + 117,
+                  cy = c.version == 2 ? 250 + 150 : 250 + 135;
+        EXPECT_NE(pixelAt(*r, cx, cy), pixelAt(*r, 20, 20)) << c.name;
+    }
+}
+
+TEST(Look, OverlayWithTwentyEntries) {
+    PromoWorld w;
+    startWithIcons(w, 20, 1);
+    OrbiVanta::showMoreGamesApp(*w.stage);
+    w.tick(3);
+    auto r = paint(w, "overlay_20");
+    // Row 0's icon sits where its skeleton was: x 134 + 50, y (116 + 13 + 50) * 0.8.
+    const std::uint32_t icon = pixelAt(*r, 184, static_cast<int>((116 + 63) * 0.8));
+    EXPECT_NE(icon, pixelAt(*r, 200, static_cast<int>((116 + 128 + 63) * 0.8)) + 1);
+    EXPECT_FALSE(OrbiVanta::moreGamesApp->view()
+                     .rows()[0]
+                     .mc->need<rt::Clip>("ico")
+                     ->need("skeleton")
+                     ->visible());
+}

@@ -1,0 +1,304 @@
+#include "PromoService.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "TestCa.h"
+
+namespace promo_service {
+namespace {
+
+using nlohmann::json;
+
+const std::map<std::string, Fault>& faultNames() {
+    static const std::map<std::string, Fault> names = {
+        {"none", Fault::None},           {"slow", Fault::Slow},
+        {"500", Fault::ServerError},     {"malformed", Fault::Malformed},
+        {"truncated", Fault::Truncated}, {"success-false", Fault::SuccessFalse},
+        {"empty", Fault::EmptyLists},    {"wrong-types", Fault::WrongTypes},
+        {"huge", Fault::Huge},           {"bad-images", Fault::BadImages},
+    };
+    return names;
+}
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + p.string());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Only plain picture names below the uploads folder are served.
+bool plainName(const std::string& name) {
+    if (name.empty() || name.size() > 64 || name[0] == '.') return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != '_' && c != '-' && c != '.') return false;
+    return true;
+}
+
+const char* kPolicy = R"(<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>Privacy Policy</title>
+<style>body{font-family:sans-serif;margin:2em;color:#3E4A6B}h1{color:#FF6F91}</style></head>
+<body>
+<h1>Privacy Policy</h1>
+<p><b>Last updated:</b> 1 December 2026</p>
+<p>This policy explains what our games for children and families collect, why, and what
+choices you have. We design our games to collect as little as possible.</p>
+<h2>What we collect</h2>
+<ul>
+<li>A random identifier made by the game on your device, so that we can count how often
+our other games are shown and chosen. It is not linked to your name or account.</li>
+<li>Which of our games are installed on the device, so that we do not suggest a game you
+already have.</li>
+<li>Technical information our advertising partners receive when an advertisement is shown
+(see below).</li>
+</ul>
+<h2>What we do not collect</h2>
+<p>We do not ask for names, e-mail addresses, photos, contacts or location. Pictures you
+save from a game stay on your device.</p>
+<h2>Advertising</h2>
+<p>Our free games show advertisements from partners who follow the rules for apps used by
+children. You can limit personalised advertising in your device's settings.</p>
+<h2>Contact</h2>
+<p>Questions about this policy: <a href="mailto:privacy@orbimaker.example">privacy@orbimaker.example</a></p>
+</body></html>
+)";
+
+}  // namespace
+
+Fault faultFromName(const std::string& name) {
+    auto it = faultNames().find(name);
+    if (it == faultNames().end()) throw std::invalid_argument("unknown fault " + name);
+    return it->second;
+}
+
+const char* faultName(Fault f) {
+    for (const auto& [n, v] : faultNames())
+        if (v == f) return n.c_str();
+    return "none";
+}
+
+PromoService::PromoService(Options options) : options_(std::move(options)), fault_(options_.fault) {
+    fixture_ = json::parse(readFile(options_.fixtures / "games.json"));
+    ca_ = std::make_unique<TestCa>();
+    https_ = std::make_unique<httplib::SSLServer>(ca_->serverCert(), ca_->serverKey());
+    http_ = std::make_unique<httplib::Server>();
+    if (!https_->is_valid()) throw std::runtime_error("the HTTPS server could not be set up");
+    routes(*https_, "https");
+    routes(*http_, "http");
+    auto bind = [this](httplib::Server& s, int port) {
+        if (port == 0) return s.bind_to_any_port(options_.bind);
+        return s.bind_to_port(options_.bind, port) ? port : -1;
+    };
+    httpsPort_ = bind(*https_, options_.httpsPort);
+    httpPort_ = bind(*http_, options_.httpPort);
+    if (httpsPort_ <= 0 || httpPort_ <= 0)
+        throw std::runtime_error("cannot bind the service's ports");
+    httpsThread_ = std::thread([this] { https_->listen_after_bind(); });
+    httpThread_ = std::thread([this] { http_->listen_after_bind(); });
+    // The ports are bound already, so early connections wait in the backlog; this only
+    // makes start-up return once both servers accept.
+    for (int i = 0; i < 200 && !(https_->is_running() && http_->is_running()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+PromoService::~PromoService() {
+    stop();
+}
+
+void PromoService::stop() {
+    if (https_) https_->stop();
+    if (http_) http_->stop();
+    if (httpsThread_.joinable()) httpsThread_.join();
+    if (httpThread_.joinable()) httpThread_.join();
+}
+
+const std::string& PromoService::caPem() const {
+    return ca_->caPem();
+}
+
+json PromoService::settings(const std::filesystem::path& caFile) const {
+    return {{"promo.host", options_.bind + ":" + std::to_string(httpsPort_) + "/"},
+            {"promo.iconHost", options_.bind + ":" + std::to_string(httpPort_) + "/"},
+            {"promo.caFile", caFile.string()}};
+}
+
+std::vector<LoggedRequest> PromoService::requests() const {
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+void PromoService::clearLog() {
+    std::lock_guard lock(mutex_);
+    log_.clear();
+}
+
+void PromoService::log(const std::string& scheme, const httplib::Request& req) {
+    const auto q = req.target.find('?');
+    std::lock_guard lock(mutex_);
+    log_.push_back({scheme, req.method, req.path,
+                    q == std::string::npos ? "" : req.target.substr(q + 1), req.body});
+}
+
+void PromoService::routes(httplib::Server& s, const std::string& scheme) {
+    s.set_read_timeout(5, 0);
+    s.set_payload_max_length(64 * 1024);
+    auto apiRoute = [this, scheme](const httplib::Request& req, httplib::Response& res) {
+        log(scheme, req);
+        api(req, res);
+    };
+    s.Get("/index.php", apiRoute);
+    s.Post("/index.php", apiRoute);
+    s.Get(R"(/images/uploads/([^/]+))",
+          [this, scheme](const httplib::Request& req, httplib::Response& res) {
+              log(scheme, req);
+              image(req, res);
+          });
+    s.Get("/privacypolicy-apps.html",
+          [this, scheme](const httplib::Request& req, httplib::Response& res) {
+              log(scheme, req);
+              res.set_content(kPolicy, "text/html; charset=utf-8");
+          });
+}
+
+void PromoService::image(const httplib::Request& req, httplib::Response& res) {
+    const std::string name = req.matches[1];
+    if (!plainName(name)) {
+        res.status = 404;
+        return;
+    }
+    if (fault_ == Fault::BadImages) {
+        res.set_content("this is not a picture", "image/png");
+        return;
+    }
+    try {
+        res.set_content(readFile(options_.fixtures / "images" / name), "image/png");
+    } catch (const std::exception&) {
+        res.status = 404;
+    }
+}
+
+json PromoService::game(int n) const {
+    for (const auto& g : fixture_["games"])
+        if (g["id_game"].get<int>() == 300 + n) return g;
+    throw std::out_of_range("no fixture game " + std::to_string(n));
+}
+
+json PromoService::bannerSet(std::size_t which) const {
+    const auto& set = fixture_["bannerSets"][which % fixture_["bannerSets"].size()];
+    json games = json::array();
+    for (const auto& n : set) {
+        const json g = game(n.get<int>());
+        games.push_back({{"game_id", std::to_string(g["id_game"].get<int>())},
+                         {"campaign_id", std::to_string(g["campaign_id"].get<int>())},
+                         {"icon", g["icon"]},
+                         {"market_url", g["market_url"]},
+                         {"name", g["title"]}});
+    }
+    return {{"total", games.size()}, {"games", games}};
+}
+
+json PromoService::moreApps(const std::string& installed) const {
+    json games = json::array();
+    const std::string iconBase =
+        "http://" + options_.bind + ":" + std::to_string(httpPort_) + "/images/uploads/";
+    for (const auto& g : fixture_["games"]) {
+        // A game that is already on the device is not offered again.
+        if (installed.find(g["key"].get<std::string>()) != std::string::npos) continue;
+        games.push_back({{"campaign_id", g["campaign_id"]},
+                         {"id_game", g["id_game"]},
+                         {"title", g["title"]},
+                         {"icon_url", iconBase + g["icon"].get<std::string>()},
+                         {"icon_last_update", g["icon_last_update"]},
+                         {"market_url", g["market_url"]},
+                         {"priority", g["priority"]},
+                         {"featured", g["featured"]}});
+    }
+    return {{"total", games.size()}, {"games", games}};
+}
+
+std::string PromoService::apiAnswer(const std::string& route, const httplib::Request& req) {
+    const std::string key = req.get_param_value("key");
+    const std::string installed = req.get_param_value("installed_games");
+    const auto& keys = fixture_["gameKeys"];
+    const bool known = std::find(keys.begin(), keys.end(), key) != keys.end();
+    if (route == "getAuth/index") {
+        const std::string udid = req.get_param_value("udid");
+        int master = 0;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = std::find(udids_.begin(), udids_.end(), udid);
+            if (it == udids_.end()) udids_.push_back(udid), it = udids_.end() - 1;
+            master = 5000 + static_cast<int>(it - udids_.begin());
+        }
+        if (!known || udid.empty() || fault_ == Fault::SuccessFalse)
+            return json{{"success", false}, {"master_id", master}}.dump();
+        return json{{"success", true},
+                    {"master_id", master},
+                    {"image_h", fixture_["image_h"]},
+                    {"image_v", fixture_["image_v"]},
+                    {"banners", bannerSet(0)},
+                    {"moreapps", moreApps(installed)},
+                    {"banner_version", 2},
+                    {"banner_align", 0}}
+            .dump();
+    }
+    if (route == "campaign/viewMoreapps") return moreApps(installed).dump();
+    if (route == "campaign/view") {
+        std::lock_guard lock(mutex_);
+        return bannerSet(nextSet_++).dump();
+    }
+    if (route.rfind("sendData/", 0) == 0) return json{{"success", true}}.dump();
+    return json{{"success", false}, {"error", "unknown route"}}.dump();
+}
+
+void PromoService::api(const httplib::Request& req, httplib::Response& res) {
+    const std::string route = req.get_param_value("r");
+    const bool report = route.rfind("sendData/", 0) == 0;
+    const Fault f = report ? Fault::None : fault_.load();
+    if (f == Fault::Slow) std::this_thread::sleep_for(std::chrono::milliseconds(options_.slowMs));
+    std::string body = apiAnswer(route, req);
+    switch (f) {
+        case Fault::ServerError:
+            res.status = 500;
+            body = "<html><body>Internal Server Error</body></html>";
+            break;
+        case Fault::Malformed:
+            body = "{\"success\": tru, \"master_id\": [}";
+            break;
+        case Fault::Truncated:
+            body = body.substr(0, body.size() / 2);
+            break;
+        case Fault::EmptyLists:
+            if (route == "getAuth/index")
+                body = json{{"success", true},
+                            {"master_id", 5000},
+                            {"image_h", ""},
+                            {"image_v", ""},
+                            {"banners", {{"total", 0}, {"games", json::array()}}},
+                            {"moreapps", {{"total", 0}, {"games", json::array()}}}}
+                           .dump();
+            else
+                body = json{{"total", 0}, {"games", json::array()}}.dump();
+            break;
+        case Fault::WrongTypes:
+            body = json{{"success", "yes"}, {"master_id", "many"},
+                        {"total", "20"},    {"games", {{"campaign_id", "x"}}},
+                        {"banners", 3},     {"moreapps", "none"}}
+                       .dump();
+            break;
+        case Fault::Huge:
+            body = std::string(3u << 20, ' ') + body;
+            break;
+        default:
+            break;
+    }
+    res.set_content(body, "application/json");
+}
+
+}  // namespace promo_service
