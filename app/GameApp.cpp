@@ -19,6 +19,7 @@
 #include "runtime/storage/DataFolderLock.h"
 #include "runtime/storage/StoragePaths.h"
 #include "runtime/util/DebugLog.h"
+#include "shell/PrivacyPolicy.h"
 
 namespace app {
 namespace {
@@ -82,6 +83,7 @@ GameApp::~GameApp() {
     // Single instances made for this app go with it.
     promo::OrbiVanta::reset();
     loc::LocORBIVANTA::release();
+    shell::PrivacyPolicy::release();
 }
 
 void GameApp::start() {

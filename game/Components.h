@@ -99,7 +99,10 @@ struct Components {
     std::function<std::shared_ptr<LeaveDialog>(rt::Stage&, GameRoot&)> makeLeaveUi;
     // The cross-promotion client's horizontal banner inside the leave dialog.
     std::function<void(rt::Clip& parent, const shell::BannerBox& box)> showDialogBanner;
-    std::function<void()> hidePrivacyPanel;
+    // Takes the privacy panel off the stage, making it (cache read, download) on first use.
+    std::function<void(GameRoot&)> hidePrivacyPanel;
+    // The panel's state for scenario dumps; null before it exists.
+    std::function<nlohmann::json()> privacyState;
 };
 
 // The components that exist in this build.

@@ -3,6 +3,7 @@
 #include "game/GameRoot.h"
 #include "shell/AdMobAsV3.h"
 #include "shell/LeaveUi.h"
+#include "shell/PrivacyPolicy.h"
 #include "shell/RatingPrompt.h"
 
 namespace game {
@@ -90,6 +91,14 @@ void addShellComponents(Components& c) {
             k.androidRewarded, k.iosRewarded));
     };
     c.makeLeaveUi = makeLeaveUi;
+    c.hidePrivacyPanel = [](GameRoot& root) {
+        if (rt::Stage* stage = root.stage())
+            shell::PrivacyPolicy::INS(root.platform(), *stage)->hide();
+    };
+    c.privacyState = []() -> nlohmann::json {
+        auto p = shell::PrivacyPolicy::existing();
+        return p ? p->state() : nlohmann::json(nullptr);
+    };
     c.makeRatingPrompt =
         [](GameRoot& root,
            const std::optional<std::string>& storeId) -> std::shared_ptr<RatingPromptApi> {

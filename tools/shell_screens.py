@@ -59,6 +59,25 @@ def resume_form():
     ]}
 
 
+def privacy_panel():
+    # Drawn around its centre over the whole 1280 x 768 stage. The policy text scrolls
+    # between the back and the bands, which hide it above and below its window.
+    title = {"text": {"width": 600, "height": 40, "size": 28, "bold": True, "color": "#FFFFFF",
+                      "align": "center", "text": "Privacy Policy"}, "name": "title_txt",
+             "x": -300, "y": -381}
+    policy = {"text": {"width": 820, "height": 600, "size": 20, "color": OUTLINE,
+                       "align": "left"}, "name": "txt", "x": -450, "y": -340}
+    return {"frames": 1, "children": [
+        {"rect": [-640, -384, 1280, 768], "color": "#2B1D14", "fillAlpha": 0.55, "name": "dim"},
+        art("privacy_back"),
+        policy,
+        art("privacy_bands"),
+        title,
+        {"clip": "PrivacyThumb", "name": "btnScroll", "x": 440, "y": -260},
+        {"clip": "PrivacyClose", "name": "btnClose", "x": 470, "y": -356},
+    ]}
+
+
 def symbols():
     return {
         "LoadingMc": loading_screen("loading_bg"),
@@ -77,4 +96,7 @@ def symbols():
         "leaveui_yesbutton_1050": choice("btn_label_green", 200, 60, 34, "yes_txt"),
         "leaveui_nobutton_1052": choice("btn_label_pink", 200, 60, 34, "no_txt"),
         "ResumePlayBadge": {"frames": 1, "children": [art("resume_play")]},
+        "PrivacyPolicy": privacy_panel(),
+        "PrivacyThumb": {"frames": 1, "children": [art("privacy_thumb")]},
+        "PrivacyClose": {"frames": 1, "children": [art("privacy_close")]},
     }

@@ -70,7 +70,7 @@ void GameRoot::frame1() {
     st.setDisplayState(rt::DisplayState::FullScreenInteractive);
     stop();
     if (!leaveui && components_.makeLeaveUi) leaveui = components_.makeLeaveUi(st, *this);
-    if (components_.hidePrivacyPanel) components_.hidePrivacyPanel();
+    if (components_.hidePrivacyPanel) components_.hidePrivacyPanel(*this);
 
     totalFrameToLoad = frameLoaded = percentage = 0;
     delaycount = randomNumber(4, 4);

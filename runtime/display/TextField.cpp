@@ -26,6 +26,12 @@ void TextField::setFormat(const TextFormat& f) {
     changed();
 }
 
+void TextField::setStyle(TextStyle s) {
+    if (s == style_) return;
+    style_ = std::move(s);
+    changed();
+}
+
 void TextField::setLanguage(std::string lang) {
     if (lang == language_) return;
     language_ = std::move(lang);
@@ -38,7 +44,7 @@ void TextField::changed() {
 }
 
 const TextLayout& TextField::layout() const {
-    if (!layout_) layout_ = std::make_unique<TextLayout>(text_, format_, boxW_, language_);
+    if (!layout_) layout_ = std::make_unique<TextLayout>(text_, format_, boxW_, language_, style_);
     return *layout_;
 }
 

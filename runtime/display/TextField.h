@@ -9,8 +9,8 @@ namespace rt {
 
 class TextLayout;
 
-// A text box: fixed width and height, one format for the whole text, and lines that
-// break only at line breaks in the text.
+// A text box: fixed width and height, one format for the whole text (with optional styled
+// spans over it), and lines that break only at line breaks in the text unless it wraps.
 class TextField : public DisplayObject {
   public:
     TextField(double boxWidth, double boxHeight);
@@ -24,6 +24,9 @@ class TextField : public DisplayObject {
     void setText(std::string t);
     const TextFormat& format() const { return format_; }
     void setFormat(const TextFormat& f);
+    // Styled spans over the format and wrapping at the box width (both off by default).
+    const TextStyle& style() const { return style_; }
+    void setStyle(TextStyle s);
     // Language tag for shaping (e.g. "ar", "ja"); empty uses the process default.
     const std::string& language() const { return language_; }
     void setLanguage(std::string lang);
@@ -48,6 +51,7 @@ class TextField : public DisplayObject {
     double boxW_, boxH_;
     std::string text_;
     TextFormat format_;
+    TextStyle style_;
     std::string language_;
     bool selectable_ = true;
     mutable std::unique_ptr<TextLayout> layout_;

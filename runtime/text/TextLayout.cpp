@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/text/FontSet.h"
@@ -86,7 +87,7 @@ bool isMark(const char* s, int left) {
 }  // namespace
 
 TextLayout::TextLayout(const std::string& text, const TextFormat& format, double boxWidth,
-                       const std::string& language)
+                       const std::string& language, const TextStyle& style)
     : layout_(pango_layout_new(sharedContext())), boxWidth_(boxWidth) {
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, fontFamilies(format.font, language).c_str());
@@ -94,15 +95,34 @@ TextLayout::TextLayout(const std::string& text, const TextFormat& format, double
     pango_font_description_set_weight(desc, format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(layout_, desc);
     pango_font_description_free(desc);
-    if (!language.empty()) {
+    if (!language.empty() || !style.spans.empty()) {
         PangoAttrList* attrs = pango_attr_list_new();
-        pango_attr_list_insert(
-            attrs, pango_attr_language_new(pango_language_from_string(language.c_str())));
+        if (!language.empty())
+            pango_attr_list_insert(
+                attrs, pango_attr_language_new(pango_language_from_string(language.c_str())));
+        auto insert = [&](PangoAttribute* a, const TextSpan& s) {
+            a->start_index = static_cast<guint>(std::min(s.start, text.size()));
+            a->end_index = static_cast<guint>(std::min(s.end, text.size()));
+            pango_attr_list_insert(attrs, a);
+        };
+        for (const TextSpan& s : style.spans) {
+            if (s.bold) insert(pango_attr_weight_new(PANGO_WEIGHT_BOLD), s);
+            if (s.color) {
+                const auto c = *s.color;
+                auto channel = [c](int shift) {
+                    return static_cast<guint16>(((c >> shift) & 0xFF) * 257);
+                };
+                insert(pango_attr_foreground_new(channel(16), channel(8), channel(0)), s);
+            }
+        }
         pango_layout_set_attributes(layout_, attrs);
         pango_attr_list_unref(attrs);
     }
     pango_layout_set_wrap(layout_, PANGO_WRAP_WORD);
-    pango_layout_set_width(layout_, -1);  // no wrapping: lines break only where the text does
+    // Without word wrap lines break only where the text does.
+    const double wrapWidth = boxWidth - 2 * kGutter;
+    pango_layout_set_width(
+        layout_, style.wordWrap && wrapWidth > 0 ? static_cast<int>(wrapWidth * PANGO_SCALE) : -1);
     pango_layout_set_alignment(layout_, toPango(format.align));
     pango_layout_set_text(layout_, text.c_str(), static_cast<int>(text.size()));
     PangoRectangle logical;

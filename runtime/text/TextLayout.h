@@ -17,7 +17,7 @@ class TextLayout {
     static constexpr double kGutter = 2.0;
 
     TextLayout(const std::string& text, const TextFormat& format, double boxWidth,
-               const std::string& language);
+               const std::string& language, const TextStyle& style = {});
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;

@@ -106,6 +106,42 @@ def play_badge():
     svg('resume_play', 130, 136, b, center=True)
 
 
+# ---- privacy panel, centred on the stage: the card with the scroll track behind the
+# text, and the card's top and bottom bands over it (the text's window is y -340..300)
+PW = 1040
+
+
+def privacy_back():
+    o = WO
+    b = [rect(-PW/2, -384, PW, 768, 0, fill='#FFFDF6', stroke=o, sw=5),
+         rect(425, -280, 30, 610, 15, fill='#F3E4CF', stroke=o, sw=3, op=.8)]
+    svg('privacy_back', PW + 10, 768, b, center=True)
+
+
+def privacy_bands():
+    o = WO
+    b = [rect(-PW/2, -384, PW, 44, 0, fill='#FF6F91', stroke=o, sw=5),
+         rect(-PW/2 + 30, -378, PW - 60, 8, 4, fill='#FFFFFF', op=.35),
+         rect(-PW/2, 300, PW, 84, 0, fill='#FFF1DC', stroke=o, sw=5),
+         sparkle(-PW/2 + 60, 342, 16), sparkle(PW/2 - 60, 342, 14, '#4FC3F7'),
+         path(heart_d(0, 344, 16), fill='#FF6F91', stroke=o, sw=3)]
+    svg('privacy_bands', PW + 10, 768, b, center=True)
+
+
+def privacy_thumb():
+    o = WO
+    b = [rect(-20, -34, 40, 68, 20, fill='#FFC145', stroke=o, sw=4),
+         rect(-10, -26, 8, 40, 4, fill='#FFFFFF', op=.45)]
+    svg('privacy_thumb', 48, 76, b, center=True)
+
+
+def privacy_close():
+    o = WO
+    b = [circle(0, 3, 24, fill=o, op=.25), circle(0, 0, 24, fill='#FF6F91', stroke=o, sw=4),
+         line(-9, -9, 9, 9, stroke='#FFFFFF', sw=6), line(9, -9, -9, 9, stroke='#FFFFFF', sw=6)]
+    svg('privacy_close', 56, 60, b, center=True)
+
+
 def draw():
     for look in LOOKS:
         loading(*look)
@@ -113,6 +149,10 @@ def draw():
     leave_panel()
     resume_panel()
     play_badge()
+    privacy_back()
+    privacy_bands()
+    privacy_thumb()
+    privacy_close()
 
 
 if __name__ == '__main__':

@@ -1,0 +1,218 @@
+#include "shell/PrivacyPolicy.h"
+
+#include <cmath>
+
+#include "runtime/app/Platform.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/events/InputEvents.h"
+#include "runtime/library/Library.h"
+#include "runtime/storage/LengthPrefixedFile.h"
+#include "runtime/storage/StoragePaths.h"
+#include "runtime/util/DebugLog.h"
+#include "shell/PolicyHtml.h"
+
+namespace shell {
+
+std::shared_ptr<PrivacyPolicy> PrivacyPolicy::_INS;
+PrivacyPolicy::Fetch PrivacyPolicy::fetchForTests_;
+
+namespace {
+
+// Text length as the policy counts it: characters, not bytes.
+std::size_t characters(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+}  // namespace
+
+std::shared_ptr<PrivacyPolicy> PrivacyPolicy::INS(rt::Platform& platform, rt::Stage& stage) {
+    if (!_INS) {
+        auto p = std::make_shared<PrivacyPolicy>(platform, stage);
+        platform.library.bind(*p, "PrivacyPolicy");
+        p->init();
+        _INS = p;
+        p->construct();
+    }
+    return _INS;
+}
+
+PrivacyPolicy::PrivacyPolicy(rt::Platform& platform, rt::Stage& stage)
+    : platform_(platform), stage_(stage) {
+    setName("privacyPolicy");
+}
+
+PrivacyPolicy::~PrivacyPolicy() {
+    stage_.removeEventListener(rt::events::ENTER_FRAME, this, &PrivacyPolicy::tick);
+    if (shownOn_) shownOn_->removeEventListener(rt::events::MOUSE_UP, this, &PrivacyPolicy::onUp);
+}
+
+std::string PrivacyPolicy::pageUrl(const rt::Platform& platform) {
+    const std::string url = platform.settings.get("privacy.url");
+    if (!url.empty()) return url;
+    std::string host = platform.settings.get("promo.host");
+    if (!host.empty() && host.back() != '/') host += '/';
+    return "https://" + host + "privacypolicy-apps.html";
+}
+
+std::filesystem::path PrivacyPolicy::cachePath() const {
+    return platform_.paths.resolve(rt::StoragePaths::Dir::App,
+                                   std::filesystem::path(DIRECTORY) / CACHE_FILE);
+}
+
+void PrivacyPolicy::construct() {
+    txt = need<rt::TextField>("txt");
+    btnScroll = need<rt::Clip>("btnScroll");
+    btnClose = need<rt::Clip>("btnClose");
+    // Off the stage too: the retries go on while the panel is hidden.
+    stage_.addEventListener(rt::events::ENTER_FRAME, rt::listener(this, &PrivacyPolicy::tick));
+    _txtYs = static_cast<int>(txt->y());
+    if (fetchForTests_) {
+        fetch_ = fetchForTests_;
+    } else {
+        rt::HttpOptions o;
+        o.caBundlePath = platform_.settings.get("promo.caFile");
+        http_ = std::make_unique<rt::HttpClient>(platform_.loop, o);
+        fetch_ = [this](const std::string& url, rt::HttpClient::Callback cb) {
+            http_->get(url, std::move(cb));
+        };
+    }
+    const auto path = cachePath();
+    std::error_code ec;
+    // No file is the empty text; an unreadable one is no text.
+    accept(std::filesystem::exists(path, ec) ? rt::LengthPrefixedFile::read(path)
+                                             : std::optional<std::string>(""));
+    download();
+}
+
+void PrivacyPolicy::accept(const std::optional<std::string>& html) {
+    if (!html || characters(*html) < MIN_TEXT_LEN) {
+        txt->setBoxSize(txt->boxWidth(), 600);
+        rt::TextFormat f = txt->format();
+        f.size = 35;
+        f.bold = false;
+        txt->setFormat(f);
+        txt->setStyle({.wordWrap = true});
+        txt->setText(TXT_PLEASE_CONNECT);
+        policyOnShow_ = false;
+        txt->setY(_txtYm);
+        placeThumb();
+        return;
+    }
+    txt->setY(-340);
+    placeThumb();
+    txt->setBoxSize(txt->boxWidth(), 15000);
+    StyledText styled = htmlToStyledText(*html, LINK_COLOR);
+    rt::TextFormat f = txt->format();
+    f.size = 20;
+    txt->setFormat(f);
+    txt->setStyle({.spans = std::move(styled.spans), .wordWrap = true});
+    txt->setText(std::move(styled.text));
+    policyOnShow_ = true;
+    // A record holds at most 65535 bytes: a longer policy shows but keeps the old cache,
+    // and the file is replaced whole or not at all.
+    if (html->size() <= rt::LengthPrefixedFile::maxBytes) {
+        std::error_code ec;
+        std::filesystem::create_directories(cachePath().parent_path(), ec);
+        if (!rt::LengthPrefixedFile::write(cachePath(), *html))
+            rt::DebugLog::write("[errorPrivacyLoad]: the cache could not be written");
+    }
+    const double h = txt->textHeight() + 100;
+    txt->setBoxSize(txt->boxWidth(), h);
+    _txtYm = 400 - static_cast<int>(h);
+}
+
+void PrivacyPolicy::placeThumb() {
+    if (_txtYm == _txtYs) {
+        btnScroll->setY(-260);
+        return;
+    }
+    btnScroll->setY(-260 + 555 * (txt->y() - _txtYs) / (_txtYm - _txtYs));
+}
+
+void PrivacyPolicy::download() {
+    const std::string url = pageUrl(platform_);
+    if (url == "https://privacypolicy-apps.html") {
+        // Neither privacy.url nor promo.host is set: there is no page to ask for.
+        rt::DebugLog::write("[errorPrivacyLoad]: no address (privacy.url, promo.host)");
+        return;
+    }
+    std::weak_ptr<rt::DisplayObject> self = weak_from_this();
+    fetch_(url, [this, self, url](rt::HttpResponse r) {
+        if (self.expired()) return;
+        // A refused or failed answer is an I/O error: what is on show stays, nothing cached.
+        if (!r.ok) {
+            rt::DebugLog::write("[errorPrivacyLoad]: GET " + url + " " +
+                                (r.status ? "status " + std::to_string(r.status) : r.error));
+            return;
+        }
+        accept(r.body);
+    });
+}
+
+void PrivacyPolicy::tick() {
+    if (txt->text() == TXT_PLEASE_CONNECT && _callCount < CALL_TRY_MAX) {
+        if (--_callDelay <= 0) {
+            _callDelay = CALL_TRY_EVERY_SEC;
+            ++_callCount;
+            download();
+        }
+    }
+    if (_press) {
+        const int mouseY = static_cast<int>(stage_.mouseY());
+        const int d = mouseY - _lastMouseY;
+        _lastMouseY = mouseY;
+        txt->setY(txt->y() + d);
+        if (txt->y() > _txtYs) txt->setY(_txtYs);
+        if (txt->y() < _txtYm) txt->setY(_txtYm);
+        placeThumb();
+    }
+}
+
+void PrivacyPolicy::onDown(rt::Event& e) {
+    e.stopPropagation();
+    _lastMouseY = static_cast<int>(stage_.mouseY());
+    for (auto* n = dynamic_cast<rt::DisplayObject*>(e.target()); n; n = n->parent()) {
+        if (n == btnClose.get()) {
+            hide();
+            return;
+        }
+        if (n == this) break;
+    }
+    _press = true;
+}
+
+void PrivacyPolicy::onUp() {
+    _press = false;
+}
+
+void PrivacyPolicy::show(rt::DisplayObject& container) {
+    rt::Stage* st = container.stage();
+    if (!st) return;
+    if (!_inited) {
+        addEventListener(rt::events::MOUSE_DOWN, rt::listener(this, &PrivacyPolicy::onDown));
+        st->addEventListener(rt::events::MOUSE_UP, rt::listener(this, &PrivacyPolicy::onUp));
+        shownOn_ = st;
+        _inited = true;
+    }
+    st->addChild(shared_from_this());
+    setPosition(st->stageWidth() / 2, st->stageHeight() / 2);
+    setScaleX(st->stageHeight() / 768);
+    setScaleY(st->stageHeight() / 768);
+}
+
+void PrivacyPolicy::hide() {
+    _press = false;
+    if (parent()) parent()->removeChild(this);
+}
+
+nlohmann::json PrivacyPolicy::state() const {
+    return {{"callCount", _callCount}, {"callDelay", _callDelay},
+            {"policy", policyOnShow_}, {"visible", parent() != nullptr},
+            {"textY", txt->y()},       {"thumbY", btnScroll->y()},
+            {"text", txt->text()}};
+}
+
+}  // namespace shell

@@ -1,0 +1,86 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "runtime/display/Clip.h"
+#include "runtime/net/HttpClient.h"
+
+namespace rt {
+class Event;
+class Stage;
+class TextField;
+struct Platform;
+}  // namespace rt
+
+namespace shell {
+
+// A scrollable panel with the privacy policy, fetched from the web and cached so that the
+// last policy read shows offline. One per process; while the offline message shows it
+// retries the download a few times.
+class PrivacyPolicy : public rt::Clip {
+  public:
+    static constexpr int CALL_TRY_EVERY_SEC = 240;
+    static constexpr int CALL_TRY_MAX = 5;
+    static constexpr const char* TXT_PLEASE_CONNECT =
+        "No Internet connexion detected. Please first connect to Internet to read our "
+        "Privacy Policy.";
+    static constexpr const char* TXT_PRIVACY_POLICY = "Privacy Policy";
+    static constexpr const char* DIRECTORY = "mivo";
+    static constexpr const char* CACHE_FILE = "privacy.ptx";
+    static constexpr std::uint32_t LINK_COLOR = 0x00C26F;
+    static constexpr std::size_t MIN_TEXT_LEN = 3000;
+
+    using Fetch = std::function<void(const std::string& url, rt::HttpClient::Callback)>;
+
+    // The single panel, made on first use (reads the cache and starts the download).
+    static std::shared_ptr<PrivacyPolicy> INS(rt::Platform& platform, rt::Stage& stage);
+    static std::shared_ptr<PrivacyPolicy> existing() { return _INS; }
+    // Drops the single panel (the app that made it is going).
+    static void release() { _INS.reset(); }
+    // Replaces the HTTP client for panels made from now on (tests).
+    static void setFetchForTests(Fetch f) { fetchForTests_ = std::move(f); }
+
+    PrivacyPolicy(rt::Platform& platform, rt::Stage& stage);
+    ~PrivacyPolicy() override;
+
+    void show(rt::DisplayObject& container);
+    void hide();
+
+    // The page's address: privacy.url, else https on the promotion host.
+    static std::string pageUrl(const rt::Platform& platform);
+    std::filesystem::path cachePath() const;
+    // callCount, callDelay, text (what is on show), policy (false for the offline message).
+    nlohmann::json state() const;
+
+  private:
+    void construct();
+    void accept(const std::optional<std::string>& html);
+    void placeThumb();
+    void download();
+    void tick();
+    void onDown(rt::Event& e);
+    void onUp();
+
+    static std::shared_ptr<PrivacyPolicy> _INS;
+    static Fetch fetchForTests_;
+
+    rt::Platform& platform_;
+    rt::Stage& stage_;
+    std::shared_ptr<rt::TextField> txt;
+    std::shared_ptr<rt::Clip> btnScroll, btnClose;
+    std::unique_ptr<rt::HttpClient> http_;
+    Fetch fetch_;
+    rt::Stage* shownOn_ = nullptr;
+    bool _inited = false;
+    bool _press = false;
+    bool policyOnShow_ = false;
+    int _lastMouseY = 0;
+    int _txtYs = 0;
+    int _txtYm = 0;
+    int _callDelay = CALL_TRY_EVERY_SEC;
+    int _callCount = 0;
+};
+
+}  // namespace shell

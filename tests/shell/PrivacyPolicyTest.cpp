@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "runtime/app/Platform.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/storage/LengthPrefixedFile.h"
+#include "runtime/util/DebugLog.h"
+#include "shell/PolicyHtml.h"
+#include "shell/PrivacyPolicy.h"
+#include "tests/game/GameHarness.h"
+
+namespace {
+using shell::PrivacyPolicy;
+
+// A policy page of at least n characters, with a link and a script.
+std::string policy(std::size_t n, const std::string& word = "policy") {
+    std::string html =
+        "<html><head><script>alert(1)</script></head><body><h1>Title</h1>"
+        "<p>See <a href=\"https://example.org/terms\">terms</a>.</p><p>";
+    const std::string tail = "</p></body></html>";
+    while (html.size() + tail.size() < n) html += word + " ";
+    html.resize(n - tail.size(), ' ');
+    return html + tail;
+}
+
+// Answers are handed out by the test; each request waits in `pending`.
+struct FakeWeb {
+    std::vector<rt::HttpClient::Callback> pending;
+    std::vector<std::string> urls;
+    FakeWeb() {
+        PrivacyPolicy::setFetchForTests(
+            [this](const std::string& url, rt::HttpClient::Callback cb) {
+                urls.push_back(url);
+                pending.push_back(std::move(cb));
+            });
+    }
+    ~FakeWeb() { PrivacyPolicy::setFetchForTests(nullptr); }
+    void answer(long status, const std::string& body) {
+        ASSERT_FALSE(pending.empty());
+        auto cb = std::move(pending.front());
+        pending.erase(pending.begin());
+        rt::HttpResponse r;
+        r.ok = status >= 200 && status < 300;
+        r.status = status;
+        r.body = body;
+        if (!status) r.error = "could not connect";
+        cb(r);
+    }
+};
+
+struct PanelGame {
+    FakeWeb web;
+    GameHarness g;
+    explicit PanelGame(const std::string& name, GameHarness::SettingsOverride s = {})
+        : g(game::defaultComponents(), name, withUrl(std::move(s))) {}
+    static GameHarness::SettingsOverride withUrl(GameHarness::SettingsOverride s) {
+        for (auto& [k, v] : GameHarness::noAds()) s[k] = v;
+        s.emplace("privacy.url", "http://policy.test/privacypolicy-apps.html");
+        return s;
+    }
+    PrivacyPolicy& panel() { return *PrivacyPolicy::existing(); }
+    nlohmann::json state() { return panel().state(); }
+    std::optional<std::string> cached() {
+        return rt::LengthPrefixedFile::read(panel().cachePath());
+    }
+};
+
+TEST(PrivacyPolicy, ShortAnswersShowTheOfflineMessageAndLongOnesAreCached) {
+    PanelGame p("privacy-len");
+    ASSERT_EQ(p.web.urls, std::vector<std::string>{"http://policy.test/privacypolicy-apps.html"})
+        << "an explicit http address is honoured";
+    EXPECT_EQ(p.state()["text"], PrivacyPolicy::TXT_PLEASE_CONNECT) << "no cache yet";
+    EXPECT_FALSE(p.state()["visible"].get<bool>());
+    p.web.answer(200, policy(2999));
+    EXPECT_FALSE(p.state()["policy"].get<bool>());
+    EXPECT_FALSE(p.cached()) << "the offline message is never cached";
+
+    p.g.run("tick 240");
+    ASSERT_EQ(p.state()["callCount"], 1);
+    p.web.answer(200, policy(3000));
+    EXPECT_TRUE(p.state()["policy"].get<bool>());
+    EXPECT_EQ(p.cached(), policy(3000));
+    const std::string shown = p.state()["text"];
+    EXPECT_EQ(shown.find("alert"), std::string::npos) << "scripts are dropped";
+    EXPECT_NE(shown.find("See terms."), std::string::npos);
+    p.g.run("tick 2000");
+    EXPECT_EQ(p.state()["callCount"], 1) << "no retries once a policy shows";
+}
+
+TEST(PrivacyPolicy, FailedAnswersAreLoggedKeepWhatShowsAndAreNeverCached) {
+    PanelGame p("privacy-fail");
+    p.web.answer(200, policy(4000, "first"));
+    rt::DebugLog::clear();
+    p.g.run("tick 1");
+    p.panel().hide();
+    // A second start reads the cache, then the service answers with an error page.
+    p.panel().show(p.g.app().stage());
+    struct Case {
+        long status;
+        const char* log;
+    } cases[] = {{500, "status 500"}, {404, "status 404"}, {0, "could not connect"}};
+    for (const Case& c : cases) {
+        PrivacyPolicy::release();
+        PrivacyPolicy::INS(p.g.app().platform(), p.g.app().stage());
+        EXPECT_NE(p.state()["text"].get<std::string>().find("first"), std::string::npos);
+        rt::DebugLog::clear();
+        p.web.answer(c.status, policy(5000, "broken"));
+        EXPECT_NE(p.state()["text"].get<std::string>().find("first"), std::string::npos);
+        EXPECT_EQ(p.cached(), policy(4000, "first"));
+        const auto lines = rt::DebugLog::lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), std::string("[errorPrivacyLoad]: GET "
+                                            "http://policy.test/privacypolicy-apps.html ") +
+                                    c.log);
+    }
+}
+
+TEST(PrivacyPolicy, RetriesFiveTimesEvery240TicksWhileOffline) {
+    PanelGame p("privacy-retry");
+    for (int i = 1; i <= 7; ++i) {
+        p.web.answer(0, "");
+        p.g.run("tick 239");
+        EXPECT_EQ(p.web.pending.size(), 0u) << i;
+        p.g.run("tick 1");
+        if (i <= 5) {
+            EXPECT_EQ(p.state()["callCount"], i);
+            EXPECT_EQ(p.web.pending.size(), 1u);
+        } else {
+            EXPECT_EQ(p.web.pending.size(), 0u) << "at most five retries";
+            p.web.pending.emplace_back([](rt::HttpResponse) {});
+        }
+    }
+}
+
+TEST(PrivacyPolicy, OverlongPolicyShowsButKeepsTheOldCache) {
+    PanelGame p("privacy-long");
+    p.web.answer(200, policy(4000, "old"));
+    PrivacyPolicy::release();
+    PrivacyPolicy::INS(p.g.app().platform(), p.g.app().stage());
+    p.web.answer(200, policy(70000, "new"));
+    EXPECT_NE(p.state()["text"].get<std::string>().find("new"), std::string::npos);
+    EXPECT_EQ(p.cached(), policy(4000, "old"));
+}
+
+TEST(PrivacyPolicy, DragStopsAtBothEndsAndTheCloseButtonHides) {
+    PanelGame p("privacy-drag");
+    p.web.answer(200, policy(12000));
+    auto& stage = p.g.app().stage();
+    p.panel().show(stage);
+    p.panel().show(stage);  // a second show changes nothing
+    EXPECT_TRUE(p.state()["visible"].get<bool>());
+    EXPECT_EQ(p.state()["textY"], -340);
+    EXPECT_EQ(p.state()["thumbY"], -260);
+    // Down past the top.
+    p.g.run("down 640 400\nmove 640 600\ntick\nup 640 600");
+    EXPECT_EQ(p.state()["textY"], -340);
+    // Up past the end: the text stops at its lowest place, the thumb at the bottom.
+    p.g.run("down 640 700\nmove 640 -30000\ntick\nup 640 -30000\ntick");
+    EXPECT_LT(p.state()["textY"].get<double>(), -340);
+    EXPECT_DOUBLE_EQ(p.state()["thumbY"].get<double>(), 295);
+    // Halfway back: the thumb follows in between.
+    const double low = p.state()["textY"];
+    const int half = static_cast<int>((-340 - low) / 2);
+    p.g.run("down 640 300\nmove 640 " + std::to_string(300 + half) + "\ntick\nup 640 300");
+    EXPECT_GT(p.state()["thumbY"].get<double>(), -260);
+    EXPECT_LT(p.state()["thumbY"].get<double>(), 295);
+    const double y = p.state()["textY"];
+    p.g.run("click stage.privacyPolicy.btnClose\nmove 640 100\ntick");
+    EXPECT_FALSE(p.state()["visible"].get<bool>());
+    EXPECT_EQ(p.state()["textY"], y) << "the close starts no drag";
+    p.panel().hide();  // off the stage already: nothing
+}
+
+TEST(PolicyHtml, LinksAreBoldAndColouredAndOnlyTextRemains) {
+    const auto s = shell::htmlToStyledText(
+        "<p>Read <a href='https://x.test/a'>this</a> <img src='http://x/y.png'>now</p>"
+        "<style>p{}</style><ul><li>one</li><li>two</li></ul>",
+        0x00C26F);
+    EXPECT_EQ(s.text, "Read this now\n\n\u2022 one\n\u2022 two");
+    ASSERT_EQ(s.spans.size(), 1u);
+    EXPECT_EQ(s.text.substr(s.spans[0].start, s.spans[0].end - s.spans[0].start), "this");
+    EXPECT_TRUE(s.spans[0].bold);
+    EXPECT_EQ(s.spans[0].color, 0x00C26Fu);
+    EXPECT_EQ(s.links, std::vector<std::string>{"https://x.test/a"});
+}
+
+}  // namespace
