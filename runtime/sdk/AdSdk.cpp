@@ -10,30 +10,19 @@
 
 namespace rt::sdk {
 namespace {
-double numberSetting(const Settings& s, const std::string& key, double fallback) {
-    const std::string v = s.get(key);
-    if (!v.empty()) {
-        try {
-            return std::stod(v);
-        } catch (const std::exception&) {
-            return fallback;
-        }
+// A load's answer as the handle announces it: the network's no-fill error, or loaded.
+void announceLoad(EventDispatcher& handle, bool filled) {
+    if (!filled) {
+        SdkEvent e(ad::ERROR, ad::ERROR_NO_FILL);
+        handle.dispatchEvent(e);
+        return;
     }
-    return s.getNumber(key, fallback);
+    handle.dispatchEvent(ad::LOADED);
 }
 }  // namespace
 
-AdSimulation AdSimulation::fromSettings(const Platform& platform) {
-    const Settings& s = platform.settings;
-    AdSimulation sim;
-    sim.mode = parseSimulation(s.get("ads.simulation", "ok"));
-    sim.latencyMs = std::max(0.0, numberSetting(s, "ads.latencyMs", sim.latencyMs));
-    sim.autoCloseMs = std::max(0.0, numberSetting(s, "ads.autoCloseMs", sim.autoCloseMs));
-    return sim;
-}
-
 AdSdk::AdSdk(Stage& stage, Platform& platform, AdSimulation simulation)
-    : stage_(stage), platform_(platform), sim_(simulation) {}
+    : AdSimulator(stage, platform, simulation) {}
 AdSdk::AdSdk(Stage& stage, Platform& platform)
     : AdSdk(stage, platform, AdSimulation::fromSettings(platform)) {}
 
@@ -52,44 +41,53 @@ std::shared_ptr<SdkRewardedVideo> AdSdk::createRewardedVideo() {
     return std::make_shared<SdkRewardedVideo>(*this);
 }
 
-void AdSdk::later(double ms, std::weak_ptr<bool> token, std::function<void()> fn) const {
-    platform_.loop.timers().setTimeout(ms, [token, fn = std::move(fn)] {
-        if (auto t = token.lock(); t && *t) fn();
-    });
-}
-
-void AdSdk::leaveApp() const {
-    AppEvents& app = platform_.app;
-    app.deactivated();
-    platform_.loop.timers().setTimeout(sim_.awayMs, [&app] { app.activated(); });
-}
-
 double AdSdk::stagePerPx() const {
-    const int px = platform_.device.screenHeightPx;
-    return px > 0 ? stage_.stageHeight() / px : 1.0;
+    const int px = platform().device.screenHeightPx;
+    return px > 0 ? stage().stageHeight() / px : 1.0;
+}
+
+// ---- full-screen ads
+
+SdkFullScreenAd::~SdkFullScreenAd() {
+    *alive_ = false;
+    if (view_) view_->remove();
+}
+
+void SdkFullScreenAd::present(const std::string& label,
+                              std::initializer_list<const char*> notices) {
+    view_ = sdk_.present(
+        label, alive_, [this] { close(); }, [this] { click(); });
+    auto alive = alive_;
+    for (const char* notice : notices)
+        if (*alive) dispatchEvent(notice);
+    if (*alive && view_) view_->keepOnTop();
+}
+
+void SdkFullScreenAd::close() {
+    if (!takeAway(view_)) return;
+    dispatchEvent(ad::CLOSED);
+}
+
+void SdkFullScreenAd::click() {
+    if (!view_) return;
+    auto alive = alive_;
+    dispatchEvent(ad::LEFT_APPLICATION);
+    if (*alive) sdk_.leaveApp();
 }
 
 // ---- interstitial
 
-SdkInterstitial::SdkInterstitial(AdSdk& sdk, std::string id) : sdk_(sdk), id_(std::move(id)) {}
-SdkInterstitial::~SdkInterstitial() {
-    *alive_ = false;
-    if (view_) view_->remove();
-}
+SdkInterstitial::SdkInterstitial(AdSdk& sdk, std::string id)
+    : SdkFullScreenAd(sdk), id_(std::move(id)) {}
 
 bool SdkInterstitial::load() {
     if (!sdk_.isInterstitialSupported() || id_.empty()) return false;
     if (loading_) return true;
     loading_ = true;
-    sdk_.later(sdk_.simulation().latencyMs, alive_, [this] {
+    sdk_.answer(alive_, [this](bool filled) {
         loading_ = false;
-        if (sdk_.simulation().mode == Simulation::Fail) {
-            SdkEvent e(ad::ERROR, ad::ERROR_NO_FILL);
-            dispatchEvent(e);
-            return;
-        }
-        loaded_ = true;
-        dispatchEvent(ad::LOADED);
+        if (filled) loaded_ = true;
+        announceLoad(*this, filled);
     });
     return true;
 }
@@ -97,32 +95,8 @@ bool SdkInterstitial::load() {
 bool SdkInterstitial::show() {
     if (!loaded_ || view_) return false;
     loaded_ = false;
-    Stage& stage = sdk_.stage();
-    view_ = std::make_shared<TestAdView>(stage.stageWidth(), stage.stageHeight(), "Ad unit " + id_);
-    view_->onClose = [this] { close(); };
-    view_->onClick = [this] { click(); };
-    view_->showOn(stage);
-    auto alive = alive_;
-    dispatchEvent(ad::OPENED);
-    if (!*alive) return true;
-    if (view_) view_->keepOnTop();
-    if (sdk_.simulation().autoCloseMs > 0)
-        sdk_.later(sdk_.simulation().autoCloseMs, alive_, [this] { close(); });
+    present("Ad unit " + id_, {ad::OPENED});
     return true;
-}
-
-void SdkInterstitial::close() {
-    if (!view_) return;
-    auto view = std::move(view_);
-    view->remove();
-    dispatchEvent(ad::CLOSED);
-}
-
-void SdkInterstitial::click() {
-    if (!view_) return;
-    auto alive = alive_;
-    dispatchEvent(ad::LEFT_APPLICATION);
-    if (*alive) sdk_.leaveApp();
 }
 
 // ---- banner
@@ -135,16 +109,13 @@ SdkBannerView::~SdkBannerView() {
 
 void SdkBannerView::load() {
     if (destroyed_) throw std::runtime_error("the banner view was destroyed");
-    sdk_.later(sdk_.simulation().latencyMs, alive_, [this] {
+    sdk_.answer(alive_, [this](bool filled) {
         if (destroyed_) return;
-        if (sdk_.simulation().mode == Simulation::Fail) {
-            SdkEvent e(ad::ERROR, ad::ERROR_NO_FILL);
-            dispatchEvent(e);
-            return;
+        if (filled) {
+            loaded_ = true;
+            redraw();
         }
-        loaded_ = true;
-        redraw();
-        dispatchEvent(ad::LOADED);
+        announceLoad(*this, filled);
     });
 }
 
@@ -197,22 +168,11 @@ void SdkBannerView::redraw() {
 
 // ---- rewarded video
 
-SdkRewardedVideo::SdkRewardedVideo(AdSdk& sdk) : sdk_(sdk) {}
-SdkRewardedVideo::~SdkRewardedVideo() {
-    *alive_ = false;
-    if (view_) view_->remove();
-}
-
 bool SdkRewardedVideo::load(const std::string& id) {
     if (!sdk_.isRewardedVideoSupported() || id.empty()) return false;
-    sdk_.later(sdk_.simulation().latencyMs, alive_, [this] {
-        if (sdk_.simulation().mode == Simulation::Fail) {
-            SdkEvent e(ad::ERROR, ad::ERROR_NO_FILL);
-            dispatchEvent(e);
-            return;
-        }
-        loaded_ = true;
-        dispatchEvent(ad::LOADED);
+    sdk_.answer(alive_, [this](bool filled) {
+        if (filled) loaded_ = true;
+        announceLoad(*this, filled);
     });
     return true;
 }
@@ -220,20 +180,8 @@ bool SdkRewardedVideo::load(const std::string& id) {
 bool SdkRewardedVideo::show() {
     if (!loaded_ || view_) return false;
     loaded_ = rewarded_ = false;
-    Stage& stage = sdk_.stage();
-    view_ = std::make_shared<TestAdView>(stage.stageWidth(), stage.stageHeight(), "Rewarded video");
-    view_->onClose = [this] { close(); };
-    view_->onClick = [this] {
-        dispatchEvent(ad::LEFT_APPLICATION);
-        sdk_.leaveApp();
-    };
-    view_->showOn(stage);
-    auto alive = alive_;
-    dispatchEvent(ad::OPENED);
-    if (*alive) dispatchEvent(ad::VIDEO_STARTED);
-    if (!*alive) return true;
-    if (view_) view_->keepOnTop();
-    // The video plays for the latency; watching it through earns the reward.
+    // The video plays for the latency; watching it through earns the reward, also when
+    // an auto-close comes at the same moment.
     sdk_.later(std::max(1.0, sdk_.simulation().latencyMs), alive_, [this] {
         if (!view_ || rewarded_) return;
         rewarded_ = true;
@@ -242,16 +190,8 @@ bool SdkRewardedVideo::show() {
         e.rewardType = "reward";
         dispatchEvent(e);
     });
-    if (sdk_.simulation().autoCloseMs > 0)
-        sdk_.later(sdk_.simulation().autoCloseMs, alive_, [this] { close(); });
+    present("Rewarded video", {ad::OPENED, ad::VIDEO_STARTED});
     return true;
-}
-
-void SdkRewardedVideo::close() {
-    if (!view_) return;
-    auto view = std::move(view_);
-    view->remove();
-    dispatchEvent(ad::CLOSED);
 }
 
 }  // namespace rt::sdk

@@ -1,14 +1,14 @@
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/sdk/AdSimulation.h"
 #include "runtime/sdk/SdkEvent.h"
 
 namespace rt {
-class Stage;
 class Graphic;
-struct Platform;
 }  // namespace rt
 
 namespace rt::sdk {
@@ -29,40 +29,42 @@ inline constexpr int ERROR_INTERNAL = 0;
 inline constexpr int ERROR_NO_FILL = 3;
 }  // namespace ad
 
-// Behaviour of the simulated ad SDK, from the settings ads.simulation, ads.latencyMs and
-// ads.autoCloseMs.
-struct AdSimulation {
-    Simulation mode = Simulation::Ok;
-    double latencyMs = 1500;
-    double autoCloseMs = 0;  // 0: a shown ad waits for its close button
-    double awayMs = 2000;    // how long a click on an ad keeps the player out of the app
-    static AdSimulation fromSettings(const Platform& platform);
-};
-
 class AdSdk;
 
-// One interstitial slot: load, then show once.
-class SdkInterstitial : public EventDispatcher {
+// What the interstitial and the rewarded video do alike once shown: a full-screen test ad
+// whose close announces closed and whose tap takes the player to the advertiser.
+class SdkFullScreenAd : public EventDispatcher {
   public:
-    SdkInterstitial(AdSdk& sdk, std::string adUnitId);
-    ~SdkInterstitial() override;
-    const std::string& adUnitId() const { return id_; }
-    // False when the request is refused at once.
-    bool load();
-    bool isLoaded() const { return loaded_; }
+    ~SdkFullScreenAd() override;
     bool isShowing() const { return view_ != nullptr; }
-    bool show();
     // Closes a showing ad as its close button does.
     void close();
     // A tap on the showing ad: the player goes to the advertiser and comes back later.
     void click();
 
-  private:
+  protected:
+    explicit SdkFullScreenAd(AdSdk& sdk) : sdk_(sdk) {}
+    // Puts the test ad up and announces each of the notices while this handle lives.
+    void present(const std::string& label, std::initializer_list<const char*> notices);
+
     AdSdk& sdk_;
-    std::string id_;
-    bool loading_ = false, loaded_ = false;
     std::shared_ptr<TestAdView> view_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// One interstitial slot: load, then show once.
+class SdkInterstitial : public SdkFullScreenAd {
+  public:
+    SdkInterstitial(AdSdk& sdk, std::string adUnitId);
+    const std::string& adUnitId() const { return id_; }
+    // False when the request is refused at once.
+    bool load();
+    bool isLoaded() const { return loaded_; }
+    bool show();
+
+  private:
+    std::string id_;
+    bool loading_ = false, loaded_ = false;
 };
 
 // A banner view: loads into itself and shows at one edge of the device screen.
@@ -96,29 +98,24 @@ class SdkBannerView : public EventDispatcher {
 };
 
 // A rewarded video: load with a unit id, show, then a reward before its close.
-class SdkRewardedVideo : public EventDispatcher {
+class SdkRewardedVideo : public SdkFullScreenAd {
   public:
-    explicit SdkRewardedVideo(AdSdk& sdk);
-    ~SdkRewardedVideo() override;
+    explicit SdkRewardedVideo(AdSdk& sdk) : SdkFullScreenAd(sdk) {}
     bool load(const std::string& adUnitId);
     bool isLoaded() const { return loaded_; }
     bool show();
-    void close();
 
   private:
-    AdSdk& sdk_;
     bool loaded_ = false, rewarded_ = false;
-    std::shared_ptr<TestAdView> view_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The simulated ad SDK of the desktop build: test ads only, every delay on the loop's clock.
-class AdSdk {
+// The simulated ad SDK of the desktop build (setting ads.simulation): test ads only.
+class AdSdk : public AdSimulator {
   public:
     AdSdk(Stage& stage, Platform& platform, AdSimulation simulation);
     AdSdk(Stage& stage, Platform& platform);
 
-    bool isSupported() const { return sim_.mode != Simulation::Unsupported; }
+    bool isSupported() const { return supported(); }
     bool isInterstitialSupported() const { return isSupported(); }
     bool isRewardedVideoSupported() const { return isSupported(); }
     // Throws std::runtime_error where the SDK is not supported.
@@ -129,20 +126,10 @@ class AdSdk {
     std::shared_ptr<SdkBannerView> createBannerView(const std::string& adUnitId);
     std::shared_ptr<SdkRewardedVideo> createRewardedVideo();
 
-    Stage& stage() const { return stage_; }
-    Platform& platform() const { return platform_; }
-    const AdSimulation& simulation() const { return sim_; }
-    // Runs fn after ms on the loop's clock, unless the token has died by then.
-    void later(double ms, std::weak_ptr<bool> token, std::function<void()> fn) const;
-    // The player leaves the app for a while: deactivated now, activated on return.
-    void leaveApp() const;
     // Device pixels to stage units.
     double stagePerPx() const;
 
   private:
-    Stage& stage_;
-    Platform& platform_;
-    AdSimulation sim_;
     std::string appId_;
     bool initialised_ = false;
 };

@@ -2,18 +2,12 @@
 
 #include "runtime/app/Platform.h"
 #include "runtime/display/Stage.h"
-#include "runtime/sdk/AdSdk.h"
 #include "runtime/sdk/TestAdView.h"
 
 namespace rt::sdk {
 
 InterstitialNetworkSdk::InterstitialNetworkSdk(Stage& stage, Platform& platform)
-    : stage_(stage), platform_(platform) {
-    const AdSimulation ads = AdSimulation::fromSettings(platform);
-    mode_ = parseSimulation(platform.settings.get("secondNetwork.simulation", "ok"));
-    latencyMs_ = ads.latencyMs;
-    autoCloseMs_ = ads.autoCloseMs;
-}
+    : sim_(stage, platform, AdSimulation::fromSettings(platform, "secondNetwork.simulation")) {}
 
 InterstitialNetworkSdk::~InterstitialNetworkSdk() {
     *alive_ = false;
@@ -21,21 +15,19 @@ InterstitialNetworkSdk::~InterstitialNetworkSdk() {
 }
 
 bool InterstitialNetworkSdk::isAndroid() const {
-    return mode_ != Simulation::Unsupported && !platform_.device.isIOS();
+    return sim_.supported() && !sim_.platform().device.isIOS();
 }
 
 bool InterstitialNetworkSdk::isIOS() const {
-    return mode_ != Simulation::Unsupported && platform_.device.isIOS();
+    return sim_.supported() && sim_.platform().device.isIOS();
 }
 
 void InterstitialNetworkSdk::start(const std::string& appId, const std::string& appSignature) {
-    if (mode_ == Simulation::Unsupported || started_) return;
+    if (!sim_.supported() || started_) return;
     started_ = true;
     appId_ = appId;
     appSignature_ = appSignature;
-    std::weak_ptr<bool> token = alive_;
-    platform_.loop.timers().setTimeout(latencyMs_, [this, token] {
-        if (token.expired()) return;
+    sim_.later(sim_.simulation().latencyMs, alive_, [this] {
         initialised_ = true;
         notify(net::DID_INITIALIZE, net::DEFAULT_LOCATION);
     });
@@ -50,12 +42,9 @@ void InterstitialNetworkSdk::notify(const char* type, const std::string& locatio
 void InterstitialNetworkSdk::cacheInterstitial(const std::string& location) {
     if (!initialised_ || cached_.count(location) || caching_.count(location)) return;
     caching_.insert(location);
-    std::weak_ptr<bool> token = alive_;
-    platform_.loop.timers().setTimeout(latencyMs_, [this, token, location] {
-        if (token.expired()) return;
+    sim_.answer(alive_, [this, location](bool filled) {
         caching_.erase(location);
-        if (mode_ == Simulation::Fail)
-            return notify(net::DID_FAIL_INTERSTITIAL, location, net::ERROR_NO_AD_FOUND);
+        if (!filled) return notify(net::DID_FAIL_INTERSTITIAL, location, net::ERROR_NO_AD_FOUND);
         cached_.insert(location);
         notify(net::DID_CACHE_INTERSTITIAL, location);
     });
@@ -69,7 +58,7 @@ void InterstitialNetworkSdk::showInterstitial(const std::string& location) {
     if (!initialised_ || view_) return;
     if (!cached_.erase(location)) {
         // Shown before anything was cached: a failed load, and a cache for next time.
-        if (autoCache_ && mode_ != Simulation::Fail) cacheInterstitial(location);
+        if (autoCache_ && sim_.simulation().mode != Simulation::Fail) cacheInterstitial(location);
         return notify(net::DID_FAIL_INTERSTITIAL, location, net::ERROR_NO_AD_FOUND);
     }
     present(location, false);
@@ -78,11 +67,8 @@ void InterstitialNetworkSdk::showInterstitial(const std::string& location) {
 void InterstitialNetworkSdk::cacheMoreApps(const std::string& location) {
     if (!initialised_) return;
     ++moreAppsRequests_;
-    std::weak_ptr<bool> token = alive_;
-    platform_.loop.timers().setTimeout(latencyMs_, [this, token, location] {
-        if (token.expired()) return;
-        if (mode_ == Simulation::Fail)
-            return notify(net::DID_FAIL_MORE_APPS, location, net::ERROR_NO_AD_FOUND);
+    sim_.answer(alive_, [this, location](bool filled) {
+        if (!filled) return notify(net::DID_FAIL_MORE_APPS, location, net::ERROR_NO_AD_FOUND);
         cachedMoreApps_.insert(location);
         notify(net::DID_CACHE_MORE_APPS, location);
     });
@@ -90,33 +76,22 @@ void InterstitialNetworkSdk::cacheMoreApps(const std::string& location) {
 
 void InterstitialNetworkSdk::showMoreApps(const std::string& location) {
     if (!initialised_ || view_) return;
-    if (mode_ == Simulation::Fail)
+    if (sim_.simulation().mode == Simulation::Fail)
         return notify(net::DID_FAIL_MORE_APPS, location, net::ERROR_NO_AD_FOUND);
     cachedMoreApps_.erase(location);
     present(location, true);
 }
 
 void InterstitialNetworkSdk::present(const std::string& location, bool moreApps) {
-    view_ = std::make_shared<TestAdView>(
-        stage_.stageWidth(), stage_.stageHeight(),
-        moreApps ? "Second network, more apps page" : "Second network, location " + location);
+    view_ = sim_.present(
+        moreApps ? "Second network, more apps page" : "Second network, location " + location,
+        alive_, [this] { closeShowing(); }, [this] { clickShowing(); });
     viewLocation_ = location;
     viewIsMoreApps_ = moreApps;
-    view_->onClose = [this] { closeShowing(); };
-    view_->onClick = [this] { clickShowing(); };
-    view_->showOn(stage_);
-    if (autoCloseMs_ > 0) {
-        std::weak_ptr<TestAdView> shown = view_;
-        platform_.loop.timers().setTimeout(autoCloseMs_, [this, shown] {
-            if (auto v = shown.lock(); v && v == view_) closeShowing();
-        });
-    }
 }
 
 void InterstitialNetworkSdk::closeShowing() {
-    if (!view_) return;
-    auto view = std::move(view_);
-    view->remove();
+    if (!takeAway(view_)) return;
     const std::string location = viewLocation_;
     if (viewIsMoreApps_) {
         notify(net::DID_DISMISS_MORE_APPS, location);
@@ -129,18 +104,14 @@ void InterstitialNetworkSdk::closeShowing() {
 }
 
 void InterstitialNetworkSdk::clickShowing() {
-    if (!view_) return;
-    auto view = std::move(view_);
-    view->remove();
+    if (!takeAway(view_)) return;
     const std::string location = viewLocation_;
     const bool moreApps = viewIsMoreApps_;
     notify(moreApps ? net::DID_CLICK_MORE_APPS : net::DID_CLICK_INTERSTITIAL, location);
     // The tapped ad goes away as the store opens; the player comes back later.
     notify(moreApps ? net::DID_DISMISS_MORE_APPS : net::DID_DISMISS_INTERSTITIAL, location);
     if (!moreApps && autoCache_) cacheInterstitial(location);
-    AppEvents& app = platform_.app;
-    app.deactivated();
-    platform_.loop.timers().setTimeout(2000, [&app] { app.activated(); });
+    sim_.leaveApp();
 }
 
 }  // namespace rt::sdk

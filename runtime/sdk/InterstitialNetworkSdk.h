@@ -4,12 +4,8 @@
 #include <string>
 
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/sdk/AdSimulation.h"
 #include "runtime/sdk/SdkEvent.h"
-
-namespace rt {
-class Stage;
-struct Platform;
-}  // namespace rt
 
 namespace rt::sdk {
 
@@ -65,10 +61,7 @@ class InterstitialNetworkSdk : public EventDispatcher {
     void notify(const char* type, const std::string& location, int code = 0);
     void present(const std::string& location, bool moreApps);
 
-    Stage& stage_;
-    Platform& platform_;
-    Simulation mode_;
-    double latencyMs_, autoCloseMs_;
+    AdSimulator sim_;
     bool started_ = false, initialised_ = false, autoCache_ = false;
     std::string appId_, appSignature_;
     std::set<std::string> cached_, cachedMoreApps_, caching_;

@@ -16,8 +16,4 @@ class SdkEvent : public Event {
     std::string rewardType;
 };
 
-// How a simulated SDK behaves, from its setting: "ok", "fail" or "unsupported".
-enum class Simulation { Ok, Fail, Unsupported };
-Simulation parseSimulation(const std::string& setting);
-
 }  // namespace rt::sdk

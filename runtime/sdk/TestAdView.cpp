@@ -4,7 +4,6 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/events/InputEvents.h"
-#include "runtime/sdk/SdkEvent.h"
 
 namespace rt::sdk {
 namespace {
@@ -16,12 +15,6 @@ std::shared_ptr<Graphic> box(double x, double y, double w, double h, std::uint32
     return std::make_shared<Graphic>(Rect{x, y, w, h}, rgb, a);
 }
 }  // namespace
-
-Simulation parseSimulation(const std::string& setting) {
-    if (setting == "fail") return Simulation::Fail;
-    if (setting == "unsupported") return Simulation::Unsupported;
-    return Simulation::Ok;
-}
 
 std::shared_ptr<DisplayObject> sdkLabel(const std::string& text, double x, double y, double w,
                                         double h, int size, std::uint32_t color) {
@@ -85,6 +78,13 @@ void TestAdView::showOn(Stage& stage) {
 
 void TestAdView::remove() {
     if (auto* p = parent()) p->removeChild(this);
+}
+
+bool takeAway(std::shared_ptr<TestAdView>& view) {
+    if (!view) return false;
+    auto gone = std::move(view);
+    gone->remove();
+    return true;
 }
 
 void TestAdView::keepOnTop() {

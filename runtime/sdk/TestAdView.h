@@ -28,6 +28,9 @@ class TestAdView : public Container {
     void keepOnTop();
 };
 
+// Takes a shown view off the stage and empties its handle; false when none was shown.
+bool takeAway(std::shared_ptr<TestAdView>& view);
+
 // A plain text box of the simulated SDKs' own (not translated, as test ads are not).
 std::shared_ptr<DisplayObject> sdkLabel(const std::string& text, double x, double y, double w,
                                         double h, int size, std::uint32_t color);

@@ -1,0 +1,76 @@
+#include "runtime/sdk/AdSimulation.h"
+
+#include <algorithm>
+
+#include "runtime/app/Platform.h"
+#include "runtime/display/Stage.h"
+#include "runtime/sdk/TestAdView.h"
+
+namespace rt::sdk {
+namespace {
+double numberSetting(const Settings& s, const std::string& key, double fallback) {
+    const std::string v = s.get(key);
+    if (!v.empty()) {
+        try {
+            return std::stod(v);
+        } catch (const std::exception&) {
+            return fallback;
+        }
+    }
+    return s.getNumber(key, fallback);
+}
+}  // namespace
+
+Simulation parseSimulation(const std::string& setting) {
+    if (setting == "fail") return Simulation::Fail;
+    if (setting == "unsupported") return Simulation::Unsupported;
+    return Simulation::Ok;
+}
+
+AdSimulation AdSimulation::fromSettings(const Platform& platform, const std::string& modeKey) {
+    const Settings& s = platform.settings;
+    AdSimulation sim;
+    sim.mode = parseSimulation(s.get(modeKey, "ok"));
+    sim.latencyMs = std::max(0.0, numberSetting(s, "ads.latencyMs", sim.latencyMs));
+    sim.autoCloseMs = std::max(0.0, numberSetting(s, "ads.autoCloseMs", sim.autoCloseMs));
+    return sim;
+}
+
+AdSimulator::AdSimulator(Stage& stage, Platform& platform, AdSimulation simulation)
+    : stage_(stage), platform_(platform), sim_(simulation) {}
+
+void AdSimulator::later(double ms, std::weak_ptr<bool> token, std::function<void()> fn) const {
+    platform_.loop.timers().setTimeout(ms, [token, fn = std::move(fn)] {
+        if (auto t = token.lock(); t && *t) fn();
+    });
+}
+
+void AdSimulator::answer(std::weak_ptr<bool> token, std::function<void(bool)> fn) const {
+    const bool filled = sim_.mode != Simulation::Fail;
+    later(sim_.latencyMs, std::move(token), [fn = std::move(fn), filled] { fn(filled); });
+}
+
+void AdSimulator::leaveApp() const {
+    AppEvents& app = platform_.app;
+    app.deactivated();
+    platform_.loop.timers().setTimeout(sim_.awayMs, [&app] { app.activated(); });
+}
+
+std::shared_ptr<TestAdView> AdSimulator::present(const std::string& label,
+                                                 std::weak_ptr<bool> token,
+                                                 std::function<void()> onClose,
+                                                 std::function<void()> onClick) const {
+    auto view = std::make_shared<TestAdView>(stage_.stageWidth(), stage_.stageHeight(), label);
+    view->onClose = onClose;
+    view->onClick = std::move(onClick);
+    view->showOn(stage_);
+    if (sim_.autoCloseMs > 0) {
+        std::weak_ptr<TestAdView> shown = view;
+        later(sim_.autoCloseMs, std::move(token), [shown, onClose = std::move(onClose)] {
+            if (auto v = shown.lock(); v && v->parent()) onClose();
+        });
+    }
+    return view;
+}
+
+}  // namespace rt::sdk
