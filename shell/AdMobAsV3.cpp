@@ -113,8 +113,9 @@ void AdMobAsV3::log(const std::string& message) const {
     rt::trace("[AdMob] " + message);
 }
 
-double AdMobAsV3::now() const {
-    return platform_.loop.clock().now();
+// Whole milliseconds since app start, as the activation time and the show checks count.
+int AdMobAsV3::now() const {
+    return static_cast<int>(std::floor(platform_.loop.clock().now()));
 }
 
 bool AdMobAsV3::isSupported() const {

@@ -97,7 +97,7 @@ class AdMobAsV3 : public rt::EventDispatcher {
     bool adIsVisible = false;
     bool showAds = true;
     bool deactivateMode = false;
-    double timerLastActivate = 0;
+    int timerLastActivate = 0;  // whole ms since app start
     std::shared_ptr<rt::Clip> loadingMc;
     std::shared_ptr<rt::sdk::SdkBannerView> adView;
     std::shared_ptr<rt::sdk::SdkInterstitial> interstitial;
@@ -121,7 +121,7 @@ class AdMobAsV3 : public rt::EventDispatcher {
     enum class TimerUse { None, PendingInterstitial, DestroyBanner };
 
     void log(const std::string& message) const;
-    double now() const;
+    int now() const;
     void onDeactivate();
     void onExiting();
     void onActivate();

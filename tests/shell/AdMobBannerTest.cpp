@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "runtime/display/Graphic.h"
 #include "runtime/display/Stage.h"
 #include "runtime/sdk/AdSdk.h"
@@ -112,9 +114,14 @@ TEST_F(AdFixture, WhileAwayBannersAreNotShown) {
     EXPECT_TRUE(m->deactivateMode);
     m->showAdBottom();
     EXPECT_EQ(m->bannerPosition(), "");
-    g.run("activate");
+    g.run("tick\nactivate");
     EXPECT_TRUE(m->showAds);
     EXPECT_FALSE(m->deactivateMode);
+    // The activation time is kept in whole milliseconds, also between two frames' times.
+    const double now = g.app().loop().clock().now();
+    ASSERT_NE(now, std::floor(now));
+    EXPECT_TRUE(m->state()["timerLastActivate"].is_number_integer());
+    EXPECT_EQ(m->state()["timerLastActivate"], static_cast<int>(now));
 }
 
 TEST_F(AdFixture, VisibilityBeforeAnyBannerPutsTheEmptyBackingUp) {

@@ -13,7 +13,8 @@ TEST_F(AdFixture, ShowCheckNeedsStrictlyMoreThanSevenSecondsSinceActivation) {
     auto m = make(false, true);
     wait(200);  // preloaded
     ASSERT_TRUE(m->interstitial->isLoaded());
-    m->timerLastActivate = g.app().loop().clock().now() - AdMobAsV3::ACTIVATE_TIME_DELAY;
+    m->timerLastActivate =
+        static_cast<int>(g.app().loop().clock().now()) - AdMobAsV3::ACTIVATE_TIME_DELAY;
     m->showInterstitialAd(false);
     EXPECT_EQ(count(AdMobAsV3::FAILED_LOAD), 1) << "exactly 7000 ms is too soon";
     EXPECT_TRUE(logged("interstitial not ready or loadinterstitial was set autodisplay to true"));
