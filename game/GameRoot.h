@@ -57,6 +57,12 @@ class GameRoot : public rt::Clip {
     rt::Platform& platform() const { return platform_; }
     const Components& components() const { return components_; }
 
+    // The cross-promotion client's events (PromotionEvents.cpp).
+    void orbMoreAppsClicked();
+    void orbBannerClicked();
+    void orbMoreAppsDismissed();
+    void orbivantaOnActivate();
+
     // The interstitial network (InterstitialNetworkEvents.cpp); handlers get the location.
     void initChartboostListeners();
     void ChartboostClosed(const std::string& location);
