@@ -65,6 +65,9 @@ struct Game {
     explicit Game(int scale) {
         app = std::make_unique<app::GameApp>(gameOptions(scale));
         app->headless()->setPresenting(true);
+        // Frames of the screens themselves: no simulated ad stands between them.
+        for (const char* sdk : {"ads.simulation", "secondNetwork.simulation"})
+            app->platform().settings.set(sdk, "unsupported");
         app->start();
         runner = std::make_unique<app::ScenarioRunner>(*app, out);
     }
@@ -159,6 +162,8 @@ int probeStart() {
     app::Options o = gameOptions();
     o.headless = false;
     app::GameApp game(o);
+    for (const char* sdk : {"ads.simulation", "secondNetwork.simulation"})
+        game.platform().settings.set(sdk, "unsupported");
     game.start();
     game.frame();
     std::printf("presented %f\n", peakMb());

@@ -56,7 +56,7 @@ DisplayPtr Container::addChildAt(DisplayPtr child, int index) {
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
-    invalidate();
+    childrenChanged();
     Stage* after = stage();
     if (after && !before) child->onStageChanged(after);
     return child;
@@ -75,7 +75,7 @@ DisplayPtr Container::removeChildAt(int index) {
     if (Stage* s = child->stage()) s->nodeLeaving(child.get());
     children_.erase(children_.begin() + index);
     child->parent_ = nullptr;
-    invalidate();
+    childrenChanged();
     if (wasOnStage) child->onStageChanged(nullptr);
     return child;
 }
@@ -87,14 +87,25 @@ void Container::setChildIndex(const DisplayObject* child, int index) {
     DisplayPtr keep = children_[from];
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, keep);
-    invalidate();
+    childrenChanged();
 }
 
 void Container::swapChildrenAt(int i, int j) {
     if (i < 0 || j < 0 || i >= numChildren() || j >= numChildren())
         throw std::out_of_range("swapChildrenAt: bad index");
     std::swap(children_[i], children_[j]);
+    childrenChanged();
+}
+
+void Container::childrenChanged() {
     invalidate();
+    childrenRevision_ = revision();
+}
+
+std::uint64_t Container::contentRevision() const {
+    std::uint64_t r = childrenRevision_;
+    for (const auto& c : children_) r = std::max(r, c->revision());
+    return r;
 }
 
 Rect Container::localBounds() const {

@@ -32,12 +32,17 @@ class Container : public DisplayObject {
 
     Rect localBounds() const override;
     bool hitsLocal(Point p) const override;
+    // Changes with what the children show, not with this node's own transform or
+    // filters: what a picture of the children (a glow) depends on.
+    std::uint64_t contentRevision() const;
 
   protected:
     void onStageChanged(Stage* stage) override;
 
   private:
+    void childrenChanged();
     std::vector<DisplayPtr> children_;
+    std::uint64_t childrenRevision_ = 0;
     bool mouseChildren_ = true;
     bool buttonMode_ = false;
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
 #include "runtime/display/Container.h"
@@ -27,6 +26,9 @@ constexpr std::size_t kJobsOut = 2;
 constexpr double kMaxRaster = 4096;
 // More separate damage than this is painted as one frame.
 constexpr std::size_t kMaxDamageRects = 8, kMaxRawDamage = 256;
+// Damage this large is painted in bands on several threads.
+constexpr std::int64_t kBandedArea = 256 * 1024;
+constexpr int kPaintBands = 4;
 
 PixelRect pixelBox(const Rect& r) {
     const double l = std::floor(r.x), t = std::floor(r.y);
@@ -207,7 +209,7 @@ void Renderer::post(const Key& key, const std::shared_ptr<const Drawing>& d, con
 void Renderer::postAhead() {
     const Matrix view{viewX_, 0, 0, viewY_, 0, 0};
     while (aheadNext_ < ahead_.size() && posted_.size() < kJobsOut &&
-           unshownBytes_ + postedBytes_ < budget_ / 4) {
+           unshownBytes_ + postedBytes_ < budget_ / 2) {
         const Ahead& a = ahead_[aheadNext_++];
         const Matrix m = view * a.m;
         if (!a.inBetween) post(keyOf(a.drawing.get(), m, RasterKind::Drawing), a.drawing, m);
@@ -301,6 +303,7 @@ Renderer::Raster& Renderer::store(const Key& key, Raster r) {
     r.w = cairo_image_surface_get_width(r.surface);
     r.h = cairo_image_surface_get_height(r.surface);
     r.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(r.surface)) * r.h;
+    cairo_surface_flush(r.surface);  // read as plain pixels from here on
     cacheBytes_ += r.bytes;
     ++rasterised_;
     return cache_[key] = r;
@@ -348,25 +351,7 @@ bool Renderer::render(const Stage& stage) {
     const Matrix view{viewX_, 0, 0, viewY_, 0, 0};
     for (const auto& c : stage.children()) collect(*c, view, 1.0, ops_);
     computeDamage();
-    if (!damage_.empty()) {
-        ++framesPainted_;
-        cairo_t* cr = cairo_create(surface_);
-        for (const PixelRect& r : damage_) {
-            cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-            pixelsPainted_ += static_cast<std::size_t>(r.area());
-        }
-        cairo_clip(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-        for (const Op& op : ops_) {
-            for (const PixelRect& r : damage_) {
-                if (!op.bounds.intersects(r)) continue;
-                paintOp(cr, op);
-                break;
-            }
-        }
-        cairo_destroy(cr);
-    }
+    if (!damage_.empty()) paintDamage();
     std::swap(ops_, lastOps_);
     evict();
     postAhead();
@@ -476,6 +461,60 @@ void Renderer::addBlit(const void* node, int slot, const Key& key, const Raster&
     out.push_back(op);
 }
 
+void Renderer::paintDamage() {
+    ++framesPainted_;
+    std::int64_t area = 0;
+    int top = height_, bottom = 0;
+    for (const PixelRect& r : damage_) {
+        area += r.area();
+        top = std::min(top, r.y), bottom = std::max(bottom, r.bottom());
+    }
+    pixelsPainted_ += static_cast<std::size_t>(area);
+    const int bands = area < kBandedArea ? 1 : kPaintBands;
+    cairo_surface_flush(surface_);
+    std::uint8_t* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    // Each band has a surface of its own over its rows, so bands share no cairo object.
+    auto paintBand = [&](int y0, int y1) {
+        const PixelRect band{0, y0, width_, y1 - y0};
+        cairo_surface_t* target =
+            cairo_image_surface_create_for_data(data + static_cast<std::ptrdiff_t>(y0) * stride,
+                                                CAIRO_FORMAT_ARGB32, width_, y1 - y0, stride);
+        cairo_surface_set_device_offset(target, 0, -y0);
+        cairo_t* cr = cairo_create(target);
+        std::vector<PixelRect> clip;
+        for (const PixelRect& r : damage_)
+            if (const PixelRect c = r.intersected(band); !c.empty()) clip.push_back(c);
+        for (const PixelRect& c : clip) cairo_rectangle(cr, c.x, c.y, c.w, c.h);
+        cairo_clip(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        for (const Op& op : ops_) {
+            for (const PixelRect& c : clip) {
+                if (!op.bounds.intersects(c)) continue;
+                paintOp(cr, op);
+                break;
+            }
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(target);
+    };
+    if (bands == 1) {
+        paintBand(top, bottom);
+    } else {
+        // Every pixel is computed as in one pass, whichever band it falls in.
+        std::vector<std::thread> helpers;
+        const int step = (bottom - top + bands - 1) / bands;
+        for (int i = 1; i < bands; ++i) {
+            const int y0 = top + i * step, y1 = std::min(bottom, y0 + step);
+            if (y0 < y1) helpers.emplace_back(paintBand, y0, y1);
+        }
+        paintBand(top, std::min(bottom, top + step));
+        for (std::thread& t : helpers) t.join();
+    }
+    cairo_surface_mark_dirty(surface_);
+}
+
 void Renderer::paintOp(cairo_t* cr, const Op& op) {
     switch (op.kind) {
         case OpKind::Fill: {
@@ -488,19 +527,28 @@ void Renderer::paintOp(cairo_t* cr, const Op& op) {
             return;
         }
         case OpKind::Blit:
-            cairo_identity_matrix(cr);
-            cairo_set_source_surface(cr, op.raster->surface, op.m.tx, op.m.ty);
-            break;
         case OpKind::Scaled:
-            setMatrix(cr, op.m);
-            cairo_set_source_surface(cr, op.raster->surface, op.raster->ox, op.raster->oy);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
             break;
+    }
+    // A surface of its own over the raster's pixels: bands painting at once share no
+    // cairo object, only pixels they read.
+    cairo_surface_t* own = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(op.raster->surface), CAIRO_FORMAT_ARGB32, op.raster->w,
+        op.raster->h, cairo_image_surface_get_stride(op.raster->surface));
+    if (op.kind == OpKind::Blit) {
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, own, op.m.tx, op.m.ty);
+    } else {
+        setMatrix(cr, op.m);
+        cairo_set_source_surface(cr, own, op.raster->ox, op.raster->oy);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
     }
     if (op.alpha >= 0.999)
         cairo_paint(cr);
     else
         cairo_paint_with_alpha(cr, op.alpha);
+    cairo_set_source_rgb(cr, 0, 0, 0);  // lets go of the pattern before its surface
+    cairo_surface_destroy(own);
 }
 
 void Renderer::collectGraphic(const Graphic& g, const Matrix& m, double alpha,
@@ -614,7 +662,7 @@ void Renderer::collectGlow(const Container& c, int slot, const Matrix& m, double
                            const GlowFilter& f, std::vector<Op>& out) {
     if (f.inner || f.knockout) return;  // only the outer glow is used
     const Key key = keyOf(&c, m, RasterKind::Glow, f.color);
-    const Raster* r = find(key, c.revision());
+    const Raster* r = find(key, c.contentRevision());
     if (!r) {
         const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
         const double bx = f.blurX * sx, by = f.blurY * sy;
@@ -623,7 +671,7 @@ void Renderer::collectGlow(const Container& c, int slot, const Matrix& m, double
         Raster nr;
         nr.surface = newSurface(box);
         nr.ox = box.x, nr.oy = box.y;
-        nr.revision = c.revision();
+        nr.revision = c.contentRevision();
         std::vector<Op> inner;
         const Matrix local{m.a, m.b, m.c, m.d, -box.x, -box.y};
         for (const auto& k : c.children()) collect(*k, local, 1.0, inner);

@@ -39,7 +39,7 @@ class Stage;
 // fit at every density). Whatever the current frame shows is never evicted, so a screen's
 // working set stays whole even over budget; beyond the budget the least recently shown
 // entries go first, and an entry not shown for 90 painted frames goes regardless.
-// Rasters made ahead (prepare) count as well, capped at a quarter of the budget while not yet
+// Rasters made ahead (prepare) count as well, capped at half the budget while not yet
 // shown; they go first when the budget is tight, and after 30 s unshown.
 class Renderer {
   public:
@@ -135,6 +135,7 @@ class Renderer {
     const Raster& rasterise(const Key& key, const Drawing& d, const Matrix& m);
     const Raster& scalingRaster(const Drawing& d, const Matrix& m, Matrix& base);
     void computeDamage();
+    void paintDamage();
     Matrix scalingBase(const Drawing& d, const Matrix& m) const;
     // Ahead-of-time rasterising: the loop side posts and takes in, the worker paints.
     struct Job {

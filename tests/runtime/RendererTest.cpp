@@ -166,18 +166,21 @@ TEST(DamageTest, AChangeRepaintsAndPresentsOnlyItsRegionAndMatchesAFullRepaint) 
     struct Case {
         const char* change;
         std::function<void()> apply;
-        rt::PixelRect within;  // where every repainted pixel must lie
+        rt::PixelRect within;     // where every repainted pixel must lie
+        bool rasterises = false;  // moving, fading, restacking reuse what is cached
     };
     const Case cases[] = {
         {"move", [&] { scene.squares[2]->setX(262); }, {250, 50, 60, 50}},
         {"fade", [&] { scene.squares[4]->setAlpha(0.5); }, {470, 50, 50, 50}},
         {"raise", [&] { world.stage->setChildIndex(scene.squares[0].get(), 3); }, {30, 50, 50, 50}},
-        {"glow on", [&] { scene.glowing->setFilters({glow}); }, {270, 270, 100, 100}},
+        {"glow on", [&] { scene.glowing->setFilters({glow}); }, {270, 270, 100, 100}, true},
         {"remove", [&] { world.stage->removeChild(scene.squares[5].get()); }, {580, 70, 50, 50}},
     };
     for (const Case& c : cases) {
+        const std::size_t rasters = driver.renderer().stats().rasterised;
         c.apply();
         driver.present(*world.stage);
+        EXPECT_EQ(driver.renderer().stats().rasterised > rasters, c.rasterises) << c.change;
         const auto& painted = driver.renderer().damage();
         ASSERT_FALSE(painted.empty()) << c.change;
         EXPECT_EQ(driver.presented(), painted) << c.change;
