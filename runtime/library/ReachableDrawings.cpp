@@ -48,11 +48,10 @@ struct Walk {
         if (p.kind == Placement::Kind::Clip)
             return symbol(p.ref, m, animated, inBetween, rootFrame, depth + 1);
         if (p.kind != Placement::Kind::Art) return;
-        try {
-            found.push_back({rootFrame, {library.drawing(p.ref), m, animated, inBetween}});
-        } catch (const std::exception&) {
-            // Missing art fails where it is placed, not ahead of time.
-        }
+        Renderer::Ahead a;
+        a.load = [&lib = library, id = p.ref] { return lib.drawing(id); };
+        a.m = m, a.animated = animated, a.inBetween = inBetween;
+        found.push_back({rootFrame, std::move(a)});
     }
 };
 

@@ -210,7 +210,15 @@ void Renderer::postAhead() {
     const Matrix view{viewX_, 0, 0, viewY_, 0, 0};
     while (aheadNext_ < ahead_.size() && posted_.size() < kJobsOut &&
            unshownBytes_ + postedBytes_ < budget_ / 2) {
-        const Ahead& a = ahead_[aheadNext_++];
+        Ahead& a = ahead_[aheadNext_++];
+        if (!a.drawing && a.load) {
+            try {
+                a.drawing = a.load();
+            } catch (const std::exception&) {
+                // Missing art fails where it is placed, not ahead of time.
+            }
+        }
+        if (!a.drawing) continue;
         const Matrix m = view * a.m;
         if (!a.inBetween) post(keyOf(a.drawing.get(), m, RasterKind::Drawing), a.drawing, m);
         if (a.animated || a.inBetween) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -72,6 +73,9 @@ class Renderer {
     // so the raster its in-between frames draw from is wanted too; in between: only that.
     struct Ahead {
         std::shared_ptr<const Drawing> drawing;
+        // Loads the drawing on the loop thread when it comes up, if `drawing` is empty, so
+        // that a long list costs nothing before the first frame.
+        std::function<std::shared_ptr<const Drawing>()> load;
         Matrix m;
         bool animated = false, inBetween = false;
     };
