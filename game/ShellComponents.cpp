@@ -1,6 +1,8 @@
 #include "game/ShellComponents.h"
 
 #include "game/GameRoot.h"
+#include "promo/Market.h"
+#include "runtime/app/Platform.h"
 #include "shell/AdMobAsV3.h"
 #include "shell/LeaveUi.h"
 #include "shell/PrivacyPolicy.h"
@@ -104,6 +106,10 @@ void addShellComponents(Components& c) {
            const std::optional<std::string>& storeId) -> std::shared_ptr<RatingPromptApi> {
         rt::Stage* stage = root.stage();
         if (!stage) return nullptr;
+        // The store kind is fixed for the build, so the prompt keeps the value, not the device.
+        const std::string market =
+            promo::Market::getInstance(root.platform().device).getCurrentMarket();
+        shell::RatingPrompt::currentMarket = [market] { return market; };
         return std::make_shared<RatingComponent>(root.platform(), *stage, storeId);
     };
 }

@@ -2,6 +2,7 @@
 
 #include "game/GameRoot.h"
 #include "localization/TranslateClass.h"
+#include "promo/Market.h"
 #include "runtime/app/Platform.h"
 #include "runtime/display/Stage.h"
 #include "runtime/sdk/RatingSdk.h"
@@ -43,6 +44,24 @@ TEST(RatingPrompt, OnlyTheAmazonStoreKindChangesTheStore) {
         RatingPrompt p(g.app().platform(), g.app().stage());
         EXPECT_EQ(p.sdk()->amazonStore(), std::string(kind) == "amazon") << kind;
     }
+    RatingPrompt::currentMarket = nullptr;
+}
+
+// The root scene's prompt learns the build's store kind from the content file name.
+TEST(RatingPrompt, TheRootScenesPromptUsesTheBuildsStoreKind) {
+    for (const auto& [file, amazon] :
+         {std::pair{"NestorineAmazon.bin", true}, std::pair{"Nestorine.bin", false}}) {
+        promo::Market::reset();
+        game::Components c = game::defaultComponents();
+        c.makeCatalogue = [make = c.makeCatalogue, file = std::string(file)](rt::Platform& p) {
+            p.device.mainContentFile = file;  // before anything asks for the store kind
+            return make(p);
+        };
+        GameHarness g(c, "rating-market");
+        ASSERT_TRUE(RatingPrompt::ins && RatingPrompt::ins->sdk()) << file;
+        EXPECT_EQ(RatingPrompt::ins->sdk()->amazonStore(), amazon) << file;
+    }
+    promo::Market::reset();
     RatingPrompt::currentMarket = nullptr;
 }
 
