@@ -47,25 +47,68 @@ const char* kPolicy = R"(<!DOCTYPE html>
 <body>
 <h1>Privacy Policy</h1>
 <p><b>Last updated:</b> 1 December 2026</p>
-<p>This policy explains what our games for children and families collect, why, and what
-choices you have. We design our games to collect as little as possible.</p>
+<p>This policy explains what our games for children and families collect, why we collect
+it, how long we keep it and what choices you have. We design our games to collect as
+little as possible, and we never sell what we collect. If anything here is unclear, please
+write to us (see "Contact" below) before you or your child play.</p>
+<h2>Who we are</h2>
+<p>Our small studio makes casual games for phones and tablets: decorating rooms, colouring,
+puzzles and dress-up games. The games are free to play and are paid for by advertising.
+More about the studio: <a href="https://www.orbimaker.example/about">www.orbimaker.example/about</a>.</p>
 <h2>What we collect</h2>
 <ul>
 <li>A random identifier made by the game on your device, so that we can count how often
-our other games are shown and chosen. It is not linked to your name or account.</li>
+our other games are shown and chosen. It is not linked to your name or account, and you
+can reset it by removing the game.</li>
 <li>Which of our games are installed on the device, so that we do not suggest a game you
-already have.</li>
+already have. This list is checked on the device and only the game numbers are sent.</li>
+<li>The language and the kind of device (phone or tablet, screen size), so that the
+suggestions fit the screen and are in your language.</li>
 <li>Technical information our advertising partners receive when an advertisement is shown
-(see below).</li>
+(see "Advertising" below).</li>
 </ul>
 <h2>What we do not collect</h2>
-<p>We do not ask for names, e-mail addresses, photos, contacts or location. Pictures you
-save from a game stay on your device.</p>
+<p>We do not ask for names, e-mail addresses, photos, contacts, microphone recordings or
+location. The games have no chat and no way to share anything with other players.
+Pictures you save from a game stay on your device, in the folder you choose; we never
+receive them.</p>
+<h2>How we use it</h2>
+<p>We use the information above only to run the games: to choose which of our other games
+to suggest, to count how often a suggestion is shown and tapped, and to fix faults. We
+look at these counts in totals only, never for a single device. We do not build profiles
+and we do not use the information for anything else.</p>
 <h2>Advertising</h2>
 <p>Our free games show advertisements from partners who follow the rules for apps used by
-children. You can limit personalised advertising in your device's settings.</p>
+children. In games made for children, personalised advertising is switched off and the
+partners are asked to treat every request as coming from a child. You can also limit
+personalised advertising in your device's settings. Our partners' own policies explain
+what they receive and keep; a list of them is at
+<a href="https://www.orbimaker.example/partners">www.orbimaker.example/partners</a>.</p>
+<h2>Links to stores</h2>
+<p>When you tap one of our suggested games, the game opens the store page of that game.
+The store then shows its own terms; nothing is bought without the store asking first, and
+in-app payments are protected by the parental settings of the device.</p>
+<h2>How long we keep it</h2>
+<p>Counts of shown and chosen games are kept for twelve months and then deleted. Reports
+of faults are kept for ninety days. The random identifier is kept on your device until you
+remove the game.</p>
+<h2>Children</h2>
+<p>We do not knowingly collect personal information from children. If you believe a child
+has sent us personal information, write to us and we will delete it at once. Parents can
+find advice on playing safely at
+<a href="https://www.orbimaker.example/parents">www.orbimaker.example/parents</a>.</p>
+<h2>Your choices and rights</h2>
+<p>You can ask us what we hold about a device, ask us to correct or delete it, or object
+to its use. Because we hold no names, please send the identifier shown in the game's
+settings with your request. You may also complain to your local data protection
+authority.</p>
+<h2>Changes to this policy</h2>
+<p>If we change this policy we will update the date above and, for important changes,
+show a notice in the games before the change applies. Earlier versions are kept at
+<a href="https://www.orbimaker.example/privacy/archive">www.orbimaker.example/privacy/archive</a>.</p>
 <h2>Contact</h2>
-<p>Questions about this policy: <a href="mailto:privacy@orbimaker.example">privacy@orbimaker.example</a></p>
+<p>Questions about this policy: write to privacy@orbimaker.example or use the form at
+<a href="https://www.orbimaker.example/contact">www.orbimaker.example/contact</a>.</p>
 </body></html>
 )";
 

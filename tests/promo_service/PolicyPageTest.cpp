@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "PromoService.h"
+#include "runtime/storage/LengthPrefixedFile.h"
+#include "shell/PrivacyPolicy.h"
+#include "tests/game/GameHarness.h"
+
+namespace {
+
+// The game's own panel, pointed at the reference service by its default address (https on
+// the promotion host), shows the service's page as a policy, not the offline message.
+TEST(PolicyPage, TheServicePageShowsInThePanelAndIsCached) {
+    promo_service::PromoService::Options o;
+    o.fixtures = std::filesystem::path(NEST_SOURCE_DIR) / "tools/promo-service/fixtures";
+    promo_service::PromoService service(o);
+    testsupport::TempDir dir("policy-page-ca");
+    const auto caFile = dir.path() / "ca.pem";
+    std::ofstream(caFile) << service.caPem();
+    GameHarness::SettingsOverride s = GameHarness::noAds();
+    const nlohmann::json live = service.settings(caFile);
+    for (const auto& [k, v] : live.items()) s[k] = v;
+    GameHarness g(game::defaultComponents(), "policy-page", s);
+
+    auto panel = shell::PrivacyPolicy::existing();
+    ASSERT_TRUE(panel);
+    for (int i = 0; i < 500 && !panel->state()["policy"].get<bool>(); ++i) {
+        g.run("tick");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto st = panel->state();
+    ASSERT_TRUE(st["policy"].get<bool>()) << st["text"];
+    const std::string text = st["text"];
+    EXPECT_NE(text.find("How long we keep it"), std::string::npos);
+    EXPECT_EQ(text.find("<a"), std::string::npos) << "markup does not reach the text";
+    const auto cached = rt::LengthPrefixedFile::read(panel->cachePath());
+    ASSERT_TRUE(cached);
+    EXPECT_GE(cached->size(), shell::PrivacyPolicy::MIN_TEXT_LEN);
+    EXPECT_LE(cached->size(), rt::LengthPrefixedFile::maxBytes);
+    bool served = false;
+    for (const auto& r : service.requests())
+        served |= r.scheme == "https" && r.path == "/privacypolicy-apps.html";
+    EXPECT_TRUE(served);
+}
+
+}  // namespace
