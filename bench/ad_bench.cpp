@@ -9,6 +9,7 @@
 
 #include "app/GameApp.h"
 #include "app/ScenarioRunner.h"
+#include "bench/BenchGame.h"
 #include "runtime/app/Platform.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Stage.h"
@@ -16,33 +17,19 @@
 
 namespace {
 
-struct Game {
-    Game() {
-        shell::AdMobAsV3::interstialShowedUp = 0;  // process-wide: each run is a fresh game
-        app::Options o;
-        o.headless = true;
-        o.dataDir = std::filesystem::temp_directory_path() /
-                    ("nestorine-adbench-" + std::to_string(::getpid()));
-        o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
-        o.freshData = true;
-        app = std::make_unique<app::GameApp>(o);
-        app->start();
-        runner = std::make_unique<app::ScenarioRunner>(*app, out);
+// The load count is process-wide: each game starts from none, before its first preload.
+struct FreshAdCount {
+    FreshAdCount() { shell::AdMobAsV3::interstialShowedUp = 0; }
+};
+
+struct Game : FreshAdCount, bench::BenchGame {
+    Game() : BenchGame("adbench", Ads::On) {
         run("tick 152\nwait 3000\nclick root.play_btn\ntick 2");
     }
-    void run(const std::string& lines) {
-        std::istringstream in(lines);
-        for (std::string l; std::getline(in, l);)
-            if (!l.empty()) runner->run(l);
-    }
     void frame(bool repaint) {
-        if (repaint) app->headless()->renderer().forceRepaint();
-        app->frame();
-        app->headless()->renderer().render(app->stage());
+        if (repaint) renderer().forceRepaint();
+        BenchGame::frame();
     }
-    std::ostringstream out;
-    std::unique_ptr<app::GameApp> app;
-    std::unique_ptr<app::ScenarioRunner> runner;
 };
 
 // The bar growing, frame by frame, over most of its three seconds.

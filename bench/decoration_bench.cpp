@@ -9,6 +9,7 @@
 
 #include "app/GameApp.h"
 #include "app/ScenarioRunner.h"
+#include "bench/BenchGame.h"
 #include "game/GameRoot.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Stage.h"
@@ -18,35 +19,13 @@ namespace {
 
 constexpr int kDecorations = 40;
 
-struct Room {
-    Room() {
-        app::Options o;
-        o.headless = true;
-        o.dataDir = std::filesystem::temp_directory_path() /
-                    ("nestorine-decobench-" + std::to_string(::getpid()));
-        o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
-        o.freshData = true;
-        app = std::make_unique<app::GameApp>(o);
-        // Ads would cover the screen; their cost is not measured here.
-        app->platform().settings.set("ads.simulation", "unsupported");
-        app->platform().settings.set("secondNetwork.simulation", "unsupported");
-        app->start();
-        runner = std::make_unique<app::ScenarioRunner>(*app, out);
+struct Room : bench::BenchGame {
+    Room() : BenchGame("decobench") {
         run("tick 152\nwait 1000\nclick root.play_btn\ntick 20\nclick **.personSelect_mc3\ntick "
             "40");
         if (app->root()->currentFrame() != 4)
             throw std::runtime_error("not on the decoration screen");
     }
-    void run(const std::string& lines) {
-        std::istringstream in(lines);
-        for (std::string l; std::getline(in, l);)
-            if (!l.empty()) runner->run(l);
-    }
-    void frame() {
-        app->frame();
-        renderer().render(app->stage());
-    }
-    rt::Renderer& renderer() { return app->headless()->renderer(); }
     game::GameRoot& root() { return *app->root(); }
 
     // Creates decorations as a palette press does, then spreads them over the room.
@@ -64,10 +43,6 @@ struct Room {
             root().zjArr[i]->setPosition(-520 + (i % 8) * 150, -250 + (i / 8) * 110);
         frame();
     }
-
-    std::ostringstream out;
-    std::unique_ptr<app::GameApp> app;
-    std::unique_ptr<app::ScenarioRunner> runner;
 };
 
 // One decoration follows the pointer, another grows and shrinks as zoom held does. With

@@ -11,43 +11,16 @@
 
 #include "app/GameApp.h"
 #include "app/ScenarioRunner.h"
+#include "bench/BenchGame.h"
 #include "game/GameRoot.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Stage.h"
 
 namespace {
 
-struct Game {
-    Game() {
-        app::Options o;
-        o.headless = true;
-        o.dataDir = std::filesystem::temp_directory_path() /
-                    ("nestorine-bench-" + std::to_string(::getpid()));
-        o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
-        o.freshData = true;
-        o.settingsFile =
-            std::filesystem::path(NEST_SOURCE_DIR) / "bench/no_ads.json";  // screens, not ads
-        app = std::make_unique<app::GameApp>(o);
-        // Frames of the screens themselves: no simulated ad stands between them.
-        for (const char* sdk : {"ads.simulation", "secondNetwork.simulation"})
-            app->platform().settings.set(sdk, "unsupported");
-        app->start();
-        runner = std::make_unique<app::ScenarioRunner>(*app, out);
-    }
-    void run(const std::string& lines) {
-        std::istringstream in(lines);
-        for (std::string l; std::getline(in, l);)
-            if (!l.empty()) runner->run(l);
-    }
-    void frame() {
-        app->frame();
-        app->headless()->renderer().render(app->stage());
-    }
+struct Game : bench::BenchGame {
+    Game() : BenchGame("bench") {}
     rt::Clip& clip(const std::string& name) { return *app->root()->need<rt::Clip>(name); }
-
-    std::ostringstream out;
-    std::unique_ptr<app::GameApp> app;
-    std::unique_ptr<app::ScenarioRunner> runner;
 };
 
 const char* kToTitle = "tick 152\nwait 1000";

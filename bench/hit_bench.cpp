@@ -9,34 +9,14 @@
 
 #include "app/GameApp.h"
 #include "app/ScenarioRunner.h"
+#include "bench/BenchGame.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Stage.h"
 
 namespace {
 
-struct Game {
-    explicit Game(const char* path) {
-        app::Options o;
-        o.headless = true;
-        o.dataDir = std::filesystem::temp_directory_path() /
-                    ("nestorine-hitbench-" + std::to_string(::getpid()));
-        o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
-        o.freshData = true;
-        o.settingsFile =
-            std::filesystem::path(NEST_SOURCE_DIR) / "bench/no_ads.json";  // screens, not ads
-        app = std::make_unique<app::GameApp>(o);
-        // Frames of the screens themselves: no simulated ad stands between them.
-        for (const char* sdk : {"ads.simulation", "secondNetwork.simulation"})
-            app->platform().settings.set(sdk, "unsupported");
-        app->start();
-        runner = std::make_unique<app::ScenarioRunner>(*app, out);
-        std::istringstream in(path);
-        for (std::string l; std::getline(in, l);)
-            if (!l.empty()) runner->run(l);
-    }
-    std::ostringstream out;
-    std::unique_ptr<app::GameApp> app;
-    std::unique_ptr<app::ScenarioRunner> runner;
+struct Game : bench::BenchGame {
+    explicit Game(const char* path) : BenchGame("hitbench") { run(path); }
 };
 
 const char* kToTitle = "tick 152\nwait 1000";
