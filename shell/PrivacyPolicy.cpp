@@ -9,6 +9,7 @@
 #include "runtime/library/Library.h"
 #include "runtime/storage/LengthPrefixedFile.h"
 #include "runtime/storage/StoragePaths.h"
+#include "runtime/text/TextLayout.h"
 #include "runtime/util/DebugLog.h"
 #include "shell/PolicyHtml.h"
 
@@ -97,6 +98,8 @@ void PrivacyPolicy::accept(const std::optional<std::string>& html) {
         txt->setStyle({.wordWrap = true});
         txt->setText(TXT_PLEASE_CONNECT);
         policyOnShow_ = false;
+        linkSpans_.clear();
+        links_.clear();
         txt->setY(_txtYm);
         placeThumb();
         return;
@@ -105,6 +108,10 @@ void PrivacyPolicy::accept(const std::optional<std::string>& html) {
     placeThumb();
     txt->setBoxSize(txt->boxWidth(), 15000);
     StyledText styled = htmlToStyledText(*html, LINK_COLOR);
+    linkSpans_.clear();
+    for (const auto& span : styled.spans)
+        if (span.color) linkSpans_.push_back(span);
+    links_ = std::move(styled.links);
     rt::TextFormat f = txt->format();
     f.size = 20;
     txt->setFormat(f);
@@ -164,6 +171,8 @@ void PrivacyPolicy::tick() {
         const int mouseY = static_cast<int>(stage_.mouseY());
         const int d = mouseY - _lastMouseY;
         _lastMouseY = mouseY;
+        dragged_ |= std::abs(stage_.mouseX() - downX_) > TAP_SLOP ||
+                    std::abs(stage_.mouseY() - downY_) > TAP_SLOP;
         txt->setY(txt->y() + d);
         if (txt->y() > _txtYs) txt->setY(_txtYs);
         if (txt->y() < _txtYm) txt->setY(_txtYm);
@@ -174,6 +183,9 @@ void PrivacyPolicy::tick() {
 void PrivacyPolicy::onDown(rt::Event& e) {
     e.stopPropagation();
     _lastMouseY = static_cast<int>(stage_.mouseY());
+    downX_ = stage_.mouseX();
+    downY_ = stage_.mouseY();
+    dragged_ = false;
     for (auto* n = dynamic_cast<rt::DisplayObject*>(e.target()); n; n = n->parent()) {
         if (n == btnClose.get()) {
             hide();
@@ -185,7 +197,25 @@ void PrivacyPolicy::onDown(rt::Event& e) {
 }
 
 void PrivacyPolicy::onUp() {
+    const bool tap = _press && !dragged_ && std::abs(stage_.mouseX() - downX_) <= TAP_SLOP &&
+                     std::abs(stage_.mouseY() - downY_) <= TAP_SLOP;
     _press = false;
+    if (tap && policyOnShow_) openLinkAt(stage_.mouseX(), stage_.mouseY());
+}
+
+void PrivacyPolicy::openLinkAt(double stageX, double stageY) {
+    const rt::Point p = txt->globalToLocal({stageX, stageY});
+    const auto index = txt->layout().indexAt(p.x, p.y);
+    if (!index) return;
+    for (std::size_t i = 0; i < linkSpans_.size() && i < links_.size(); ++i) {
+        if (*index < linkSpans_[i].start || *index >= linkSpans_[i].end) continue;
+        const std::string& url = links_[i];
+        // The page comes from the web: only web addresses leave the game.
+        const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+        if (!web || !platform_.links.open(url))
+            rt::DebugLog::write("[errorPrivacyLink]: link refused: " + url.substr(0, 80));
+        return;
+    }
 }
 
 void PrivacyPolicy::show(rt::DisplayObject& container) {

@@ -3,9 +3,11 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "runtime/display/Clip.h"
 #include "runtime/net/HttpClient.h"
+#include "runtime/text/TextFormat.h"
 
 namespace rt {
 class Event;
@@ -62,6 +64,7 @@ class PrivacyPolicy : public rt::Clip {
     void tick();
     void onDown(rt::Event& e);
     void onUp();
+    void openLinkAt(double stageX, double stageY);
 
     static std::shared_ptr<PrivacyPolicy> _INS;
     static Fetch fetchForTests_;
@@ -77,6 +80,13 @@ class PrivacyPolicy : public rt::Clip {
     bool _press = false;
     bool policyOnShow_ = false;
     int _lastMouseY = 0;
+    // A press that moves further than this is a drag, not a tap on a link.
+    static constexpr double TAP_SLOP = 12;
+    double downX_ = 0, downY_ = 0;
+    bool dragged_ = false;
+    // The policy's link spans and their addresses, in text order.
+    std::vector<rt::TextSpan> linkSpans_;
+    std::vector<std::string> links_;
     int _txtYs = 0;
     int _txtYm = 0;
     int _callDelay = CALL_TRY_EVERY_SEC;

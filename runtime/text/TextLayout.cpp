@@ -182,6 +182,15 @@ void TextLayout::boundaries(std::vector<double>& x, bool& simple, bool& leftToRi
     }
 }
 
+std::optional<std::size_t> TextLayout::indexAt(double x, double y) const {
+    int index = 0, trailing = 0;
+    const bool inside =
+        pango_layout_xy_to_index(layout_, static_cast<int>((x - kGutter) * PANGO_SCALE),
+                                 static_cast<int>((y - kGutter) * PANGO_SCALE), &index, &trailing);
+    if (!inside || index < 0) return std::nullopt;
+    return static_cast<std::size_t>(index);
+}
+
 void TextLayout::paint(cairo_t* cr) const {
     // Alignment inside the box is ours, since the layout itself does not wrap.
     const double inner = boxWidth_ - 2 * kGutter;

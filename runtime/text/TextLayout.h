@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ class TextLayout {
     // right-to-left runs and combining marks: with shared clusters alone, a prefix differs
     // only in the cluster cut at its end.
     void boundaries(std::vector<double>& x, bool& simple, bool& leftToRight) const;
+    // Byte index of the character under a point of the box (left-aligned text), or none
+    // when the point is off the text.
+    std::optional<std::size_t> indexAt(double x, double y) const;
     // Paints with the box's top left at the current origin.
     void paint(cairo_t* cr) const;
 

@@ -185,3 +185,62 @@ TEST(PolicyHtml, LinksAreBoldAndColouredAndOnlyTextRemains) {
 }
 
 }  // namespace
+
+namespace {
+
+// A policy that starts with one link, so the link sits at the text's top left.
+std::string linkFirst(const std::string& href) {
+    return "<p><a href=\"" + href + "\">Read the full terms here</a></p>" + policy(4000);
+}
+
+TEST(PrivacyPolicy, ATapOnAWebLinkOpensItADragOrAnotherSchemeDoesNot) {
+    PanelGame p("privacy-links");
+    auto& stage = p.g.app().stage();
+    const auto& opened = p.g.app().platform().links.opened();
+    struct Case {
+        const char* href;
+        const char* gesture;  // %X %Y: the link's place on the stage
+        bool opens;
+    } cases[] = {
+        {"https://x.test/terms", "down %X %Y\nup %X %Y", true},
+        {"http://x.test/terms", "down %X %Y\ntick\nup %X %Y", true},
+        {"https://x.test/drag", "down %X %Y\nmove %X 600\ntick\nup %X 600", false},
+        {"javascript:alert(1)", "down %X %Y\nup %X %Y", false},
+        {"file:///etc/passwd", "down %X %Y\nup %X %Y", false},
+    };
+    p.web.answer(200, policy(3000));
+    for (const Case& c : cases) {
+        PrivacyPolicy::release();
+        PrivacyPolicy::INS(p.g.app().platform(), stage);
+        p.web.answer(200, linkFirst(c.href));
+        p.panel().show(stage);
+        auto txt = p.panel().getChildByName("txt");
+        ASSERT_TRUE(txt);
+        const rt::Point at = txt->localToGlobal({20, 8});
+        std::string script = c.gesture;
+        for (auto [key, v] : {std::pair{"%X", at.x}, std::pair{"%Y", at.y}})
+            for (auto i = script.find(key); i != std::string::npos; i = script.find(key))
+                script.replace(i, 2, std::to_string(static_cast<int>(v)));
+        const std::size_t before = opened.size();
+        rt::DebugLog::clear();
+        p.g.run(script);
+        EXPECT_EQ(opened.size(), before + (c.opens ? 1 : 0)) << c.href;
+        if (c.opens) {
+            ASSERT_FALSE(opened.empty());
+            EXPECT_EQ(opened.back(), c.href);
+        }
+        const auto lines = rt::DebugLog::lines();
+        const bool refused = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.rfind("[errorPrivacyLink]", 0) == 0;
+        });
+        EXPECT_EQ(refused, !c.opens && std::string(c.href).rfind("http", 0) != 0) << c.href;
+        p.panel().hide();
+    }
+    // A tap on plain text opens nothing.
+    p.panel().show(stage);
+    const std::size_t before = opened.size();
+    p.g.run("down 640 700\nup 640 700");
+    EXPECT_EQ(opened.size(), before);
+}
+
+}  // namespace
