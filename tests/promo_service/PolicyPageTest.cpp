@@ -6,6 +6,7 @@
 
 #include "PromoService.h"
 #include "runtime/storage/LengthPrefixedFile.h"
+#include "runtime/util/DebugLog.h"
 #include "shell/PrivacyPolicy.h"
 #include "tests/game/GameHarness.h"
 
@@ -44,6 +45,38 @@ TEST(PolicyPage, TheServicePageShowsInThePanelAndIsCached) {
     for (const auto& r : service.requests())
         served |= r.scheme == "https" && r.path == "/privacypolicy-apps.html";
     EXPECT_TRUE(served);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole game against the reference service: the scenario script from cold start to a
+// saved picture and back to the title, and not one error in the debug log.
+TEST(WholeGame, ColdStartToSavedPictureAndBackAgainstTheServiceLogsNoError) {
+    promo_service::PromoService::Options o;
+    o.fixtures = std::filesystem::path(NEST_SOURCE_DIR) / "tools/promo-service/fixtures";
+    promo_service::PromoService service(o);
+    testsupport::TempDir dir("whole-game-ca");
+    const auto caFile = dir.path() / "ca.pem";
+    std::ofstream(caFile) << service.caPem();
+    GameHarness::SettingsOverride s = GameHarness::noAds();
+    const nlohmann::json live = service.settings(caFile);
+    for (const auto& [k, v] : live.items()) s[k] = v;
+    rt::DebugLog::clear();
+    GameHarness g(game::defaultComponents(), "whole-game", s);
+    std::ifstream script(std::filesystem::path(NEST_SOURCE_DIR) / "tests/scenarios/whole_game.txt");
+    std::string line;
+    while (std::getline(script, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("dump ", 0) == 0) continue;
+        if (line.rfind("tick", 0) == 0) g.run("net");
+        g.run(line);
+    }
+    EXPECT_EQ(g.root().currentFrame(), 2);
+    for (const auto& l : rt::DebugLog::lines()) EXPECT_EQ(l.find("[error"), std::string::npos) << l;
+    bool asked = false;
+    for (const auto& r : service.requests()) asked |= r.path == "/index.php";
+    EXPECT_TRUE(asked) << "the promotion client spoke to the service";
 }
 
 }  // namespace
