@@ -12,19 +12,31 @@
 
 namespace {
 
+// The reference service on a free port, and game settings that point at it and trust its
+// test authority.
+struct LiveService {
+    explicit LiveService(const std::string& name) : service(options()), dir(name + "-ca") {
+        const auto caFile = dir.path() / "ca.pem";
+        std::ofstream(caFile) << service.caPem();
+        settings = GameHarness::noAds();
+        const nlohmann::json live = service.settings(caFile);
+        for (const auto& [k, v] : live.items()) settings[k] = v;
+    }
+    static promo_service::PromoService::Options options() {
+        promo_service::PromoService::Options o;
+        o.fixtures = std::filesystem::path(NEST_SOURCE_DIR) / "tools/promo-service/fixtures";
+        return o;
+    }
+    promo_service::PromoService service;
+    testsupport::TempDir dir;
+    GameHarness::SettingsOverride settings;
+};
+
 // The game's own panel, pointed at the reference service by its default address (https on
 // the promotion host), shows the service's page as a policy, not the offline message.
 TEST(PolicyPage, TheServicePageShowsInThePanelAndIsCached) {
-    promo_service::PromoService::Options o;
-    o.fixtures = std::filesystem::path(NEST_SOURCE_DIR) / "tools/promo-service/fixtures";
-    promo_service::PromoService service(o);
-    testsupport::TempDir dir("policy-page-ca");
-    const auto caFile = dir.path() / "ca.pem";
-    std::ofstream(caFile) << service.caPem();
-    GameHarness::SettingsOverride s = GameHarness::noAds();
-    const nlohmann::json live = service.settings(caFile);
-    for (const auto& [k, v] : live.items()) s[k] = v;
-    GameHarness g(game::defaultComponents(), "policy-page", s);
+    LiveService live("policy-page");
+    GameHarness g(game::defaultComponents(), "policy-page", live.settings);
 
     auto panel = shell::PrivacyPolicy::existing();
     ASSERT_TRUE(panel);
@@ -42,29 +54,17 @@ TEST(PolicyPage, TheServicePageShowsInThePanelAndIsCached) {
     EXPECT_GE(cached->size(), shell::PrivacyPolicy::MIN_TEXT_LEN);
     EXPECT_LE(cached->size(), rt::LengthPrefixedFile::maxBytes);
     bool served = false;
-    for (const auto& r : service.requests())
+    for (const auto& r : live.service.requests())
         served |= r.scheme == "https" && r.path == "/privacypolicy-apps.html";
     EXPECT_TRUE(served);
 }
 
-}  // namespace
-
-namespace {
-
 // The whole game against the reference service: the scenario script from cold start to a
 // saved picture and back to the title, and not one error in the debug log.
 TEST(WholeGame, ColdStartToSavedPictureAndBackAgainstTheServiceLogsNoError) {
-    promo_service::PromoService::Options o;
-    o.fixtures = std::filesystem::path(NEST_SOURCE_DIR) / "tools/promo-service/fixtures";
-    promo_service::PromoService service(o);
-    testsupport::TempDir dir("whole-game-ca");
-    const auto caFile = dir.path() / "ca.pem";
-    std::ofstream(caFile) << service.caPem();
-    GameHarness::SettingsOverride s = GameHarness::noAds();
-    const nlohmann::json live = service.settings(caFile);
-    for (const auto& [k, v] : live.items()) s[k] = v;
+    LiveService live("whole-game");
     rt::DebugLog::clear();
-    GameHarness g(game::defaultComponents(), "whole-game", s);
+    GameHarness g(game::defaultComponents(), "whole-game", live.settings);
     std::ifstream script(std::filesystem::path(NEST_SOURCE_DIR) / "tests/scenarios/whole_game.txt");
     std::string line;
     while (std::getline(script, line)) {
@@ -75,7 +75,7 @@ TEST(WholeGame, ColdStartToSavedPictureAndBackAgainstTheServiceLogsNoError) {
     EXPECT_EQ(g.root().currentFrame(), 2);
     for (const auto& l : rt::DebugLog::lines()) EXPECT_EQ(l.find("[error"), std::string::npos) << l;
     bool asked = false;
-    for (const auto& r : service.requests()) asked |= r.path == "/index.php";
+    for (const auto& r : live.service.requests()) asked |= r.path == "/index.php";
     EXPECT_TRUE(asked) << "the promotion client spoke to the service";
 }
 

@@ -319,8 +319,8 @@ LANG_BUTTONS = [('langbtn_normal', '#FFFFFF', '#F1F4F9', .5),
 def draw():
     for label, flag in FLAGS.items():
         write_flag(label, flag)
-    for spec in PICKERS: picker(*spec)
-    for spec in LANG_BUTTONS: langbtn(*spec)
+    for row in PICKERS: picker(*row)
+    for row in LANG_BUTTONS: langbtn(*row)
 
 
 if __name__ == '__main__':

@@ -44,8 +44,8 @@ ROUND_BUTTONS = [
 ]
 
 def buttons():
-    for spec in PILLS: pill(*spec)
-    for spec in ROUND_BUTTONS: round_btn(*spec)
+    for row in PILLS: pill(*row)
+    for row in ROUND_BUTTONS: round_btn(*row)
 
 # ---- music note, drawn as outline underlay + white top
 def note(o, s=1.0, dx=0, dy=-2):
