@@ -1,5 +1,6 @@
 #include "shell/PrivacyPolicy.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "runtime/app/Platform.h"
@@ -19,6 +20,14 @@ std::shared_ptr<PrivacyPolicy> PrivacyPolicy::_INS;
 PrivacyPolicy::Fetch PrivacyPolicy::fetchForTests_;
 
 namespace {
+
+// A page answer names a text type, or none at all; a picture or a program is no policy.
+bool textPage(const std::string& contentType) {
+    if (contentType.empty()) return true;
+    std::string t;
+    for (unsigned char c : contentType) t += static_cast<char>(std::tolower(c));
+    return t.rfind("text/", 0) == 0 || t.rfind("application/xhtml+xml", 0) == 0;
+}
 
 // Text length as the policy counts it: characters, not bytes.
 std::size_t characters(const std::string& s) {
@@ -153,6 +162,11 @@ void PrivacyPolicy::download() {
         if (!r.ok) {
             rt::DebugLog::write("[errorPrivacyLoad]: GET " + url + " " +
                                 (r.status ? "status " + std::to_string(r.status) : r.error));
+            return;
+        }
+        if (!textPage(r.contentType)) {
+            rt::DebugLog::write("[errorPrivacyLoad]: GET " + url +
+                                " is no page: " + r.contentType.substr(0, 60));
             return;
         }
         accept(r.body);

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -61,10 +62,20 @@ std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) 
     return bytes;
 }
 
+bool startsSecure(const std::string& url) {
+    static const std::string scheme = "https://";
+    if (url.size() < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+
 bool applyOptions(CURL* easy, const HttpOptions& o, const std::string& url) {
     bool ok = curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    // A secure request stays secure: a redirect must not hand it over to plain HTTP.
+    const char* redirects = startsSecure(url) ? "https" : "http,https";
+    ok = ok && curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, redirects) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
     if (ok && !o.caBundlePath.empty())
@@ -82,6 +93,9 @@ bool applyOptions(CURL* easy, const HttpOptions& o, const std::string& url) {
 HttpResponse makeResponse(HttpTransfer& t, CURLcode code) {
     HttpResponse r;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+    const char* type = nullptr;
+    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+        r.contentType = type;
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = "answer larger than " + std::to_string(t.maxBytes) + " bytes";
     } else if (code != CURLE_OK) {
@@ -175,7 +189,7 @@ void HttpClient::postForm(const std::string& url, const Fields& fields, Callback
 void HttpClient::start(std::unique_ptr<HttpTransfer> transfer) {
     loop_.asyncStarted();
     if (!transfer->easy) {
-        deliver(*transfer, HttpResponse{false, 0, {}, "request could not be set up"});
+        deliver(*transfer, HttpResponse{false, 0, {}, {}, "request could not be set up"});
         return;
     }
     {
@@ -223,7 +237,7 @@ void HttpClient::adoptQueued() {
     for (auto& t : fresh) {
         CURL* easy = t->easy;
         if (curl_multi_add_handle(w.multi, easy) != CURLM_OK) {
-            deliver(*t, HttpResponse{false, 0, {}, "request could not be started"});
+            deliver(*t, HttpResponse{false, 0, {}, {}, "request could not be started"});
             continue;
         }
         w.active.emplace(easy, std::move(t));

@@ -17,6 +17,7 @@ struct HttpResponse {
     bool ok = false;  // transfer finished with a 2xx status
     long status = 0;  // 0 when no answer arrived
     std::string body;
+    std::string contentType;  // as the answer named it, empty when it named none
     std::string error;
 };
 

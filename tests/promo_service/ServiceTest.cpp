@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <map>
+#include <thread>
 
 #include "PromoService.h"
 #include "promo/GameInfo.h"
@@ -12,7 +15,10 @@
 #include "promo/utils/Path.h"
 #include "runtime/display/Graphic.h"
 #include "runtime/events/InputEvents.h"
+#include "runtime/sdk/AdSdk.h"
+#include "runtime/sdk/InterstitialNetworkSdk.h"
 #include "runtime/storage/LengthPrefixedFile.h"
+#include "shell/PrivacyPolicy.h"
 
 using namespace promo_test;
 using promo::OrbiVanta;
@@ -25,19 +31,35 @@ const std::string kKey = "0123456789abcdef0123456789abcdef";
 // The reference service on loopback ports of its own, and a client that reaches it over
 // TLS, trusting only the service's test authority besides the system's.
 struct Live {
-    explicit Live(Fault fault = Fault::None) {
+    explicit Live(Fault fault = Fault::None, std::filesystem::path dataDir = freshDir("w"))
+        : w(std::move(dataDir)) {
         PromoService::Options o;
         o.fixtures = std::filesystem::path(NEST_SOURCE_DIR) / "tools/promo-service/fixtures";
         o.fault = fault;
-        o.slowMs = 400;
+        // Long enough to outlast any test; held answers go when the test releases them.
+        o.slowMs = 20000;
         service = std::make_unique<PromoService>(o);
         caFile = w.dir / "ca.pem";
         std::ofstream(caFile) << service->caPem();
         const auto s = service->settings(caFile);
+        for (const auto& [k, v] : s.items()) w.settings.set(k, v);
         promo::Path::configure(s["promo.host"], s["promo.iconHost"]);
         w.transport.reset();
         transport = std::make_shared<promo::HttpTransport>(w.loop, caFile.string());
         promo::OrbiVanta::host().transport = transport;
+    }
+    // The client's connections close before the service stops, which then need not wait
+    // for them.
+    ~Live() { close(); }
+    void close() {
+        shell::PrivacyPolicy::release();
+        promo::OrbiVanta::reset();
+        if (promo::OrbiVanta::attached()) promo::OrbiVanta::host().transport = w.transport;
+        transport.reset();
+    }
+    // The privacy panel, downloading from the service's default address.
+    std::shared_ptr<shell::PrivacyPolicy> panel() {
+        return shell::PrivacyPolicy::INS(*w.platform, *w.stage);
     }
     // Runs frames until the network is quiet and stays so.
     void run(int frames = 60) {
@@ -112,19 +134,123 @@ TEST(Service, EveryRouteArrivesAsTheServiceReadsIt) {
     EXPECT_TRUE(icons);
 }
 
+// What lies in a data folder, file by file.
+std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        out[std::filesystem::relative(e.path(), dir).string()] =
+            std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+}
+
+// Both simulated ad networks asked for an interstitial and shown it: what they announced,
+// on which frame.
+struct AdStandIns {
+    AdStandIns(rt::Stage& stage, rt::Platform& platform, const long& frameNow)
+        : ads(stage, platform), second(stage, platform), frame(frameNow) {
+        ads.init("app-key");
+        interstitial = ads.createInterstitial("unit");
+        for (const char* type : {rt::sdk::ad::LOADED, rt::sdk::ad::ERROR, rt::sdk::ad::CLOSED})
+            interstitial->addEventListener(type, rt::listener(this, &AdStandIns::onNotice));
+        for (const char* type :
+             {rt::sdk::net::DID_INITIALIZE, rt::sdk::net::DID_CACHE_INTERSTITIAL,
+              rt::sdk::net::DID_FAIL_INTERSTITIAL, rt::sdk::net::DID_CLOSE_INTERSTITIAL})
+            second.addEventListener(type, rt::listener(this, &AdStandIns::onNotice));
+        interstitial->load();
+        second.start("app-id", "app-signature");
+    }
+    void onNotice(rt::Event& e) {
+        log += e.type() + "@" + std::to_string(frame) + " ";
+        if (e.type() == rt::sdk::net::DID_INITIALIZE) second.cacheInterstitial("Default");
+    }
+    // Shows what has loaded once both have answered.
+    void showLoaded() {
+        if (shown || !interstitial->isLoaded() || !second.hasInterstitial("Default")) return;
+        shown = true;
+        interstitial->show();
+        interstitial->close();
+        second.showInterstitial("Default");
+        second.closeShowing();
+    }
+    rt::sdk::AdSdk ads;
+    rt::sdk::InterstitialNetworkSdk second;
+    std::shared_ptr<rt::sdk::SdkInterstitial> interstitial;
+    const long& frame;
+    std::string log;
+    bool shown = false;
+};
+
 TEST(Service, FaultsLeaveTheClientRunningAndTheCacheWhole) {
+    using Files = std::map<std::string, std::string>;
+    // One healthy start fills every cache; each fault then meets a copy of it.
+    const auto healthy = freshDir("healthy");
+    std::string adsHealthy;
+    {
+        Live l(Fault::None, healthy);
+        OrbiVanta::init(kKey);
+        auto panel = l.panel();
+        l.w.settings.set("ads.latencyMs", 500);
+        AdStandIns ads(*l.w.stage, *l.w.platform, l.w.frame);
+        for (int i = 0; i < 90; ++i) l.w.settle(), l.w.tick(), ads.showLoaded();
+        ASSERT_EQ(OrbiVanta::getAuthLoaded, 1);
+        ASSERT_TRUE(panel->state()["policy"].get<bool>());
+        ASSERT_TRUE(ads.shown) << ads.log;
+        adsHealthy = ads.log;
+    }
+    const Files before = filesIn(healthy / "data");
+    ASSERT_TRUE(before.count("app/mivo/privacy.ptx"));
+
+    enum class Files_ { Same, Whole };
     const struct {
         Fault fault;
+        bool down;
         int authState;
-        bool enabled;
-    } cases[] = {{Fault::Slow, 1, true},          {Fault::ServerError, -1, false},
-                 {Fault::Malformed, 1, false},    {Fault::Truncated, 1, false},
-                 {Fault::SuccessFalse, 1, false}, {Fault::EmptyLists, 1, false},
-                 {Fault::WrongTypes, 1, false},   {Fault::Huge, -1, false},
-                 {Fault::BadImages, 1, true}};
+        bool enabled;  // the overlay can open (from the answer or the cache)
+        Files_ files;  // every file as before, or rewritten whole
+    } cases[] = {
+        {Fault::None, true, -1, true, Files_::Same},
+        {Fault::Slow, false, 1, true, Files_::Same},
+        {Fault::ServerError, false, -1, true, Files_::Same},
+        {Fault::Malformed, false, 1, true, Files_::Whole},
+        {Fault::Truncated, false, -1, true, Files_::Same},
+        {Fault::SuccessFalse, false, 1, true, Files_::Same},
+        {Fault::EmptyLists, false, 1, false, Files_::Whole},
+        {Fault::WrongTypes, false, 1, true, Files_::Same},
+        {Fault::Huge, false, -1, true, Files_::Same},
+        {Fault::BadImages, false, 1, true, Files_::Same},
+        {Fault::UntrustedCert, false, -1, true, Files_::Same},
+        {Fault::RedirectHttp, false, -1, true, Files_::Same},
+        {Fault::RedirectFile, false, -1, true, Files_::Same},
+    };
     for (const auto& c : cases) {
-        Live l(c.fault);
+        const std::string name = c.down ? "down" : promo_service::faultName(c.fault);
+        SCOPED_TRACE(name);
+        const auto dir = freshDir("fault");
+        std::filesystem::copy(healthy / "data", dir / "data",
+                              std::filesystem::copy_options::recursive);
+        Live l(c.fault, dir);
+        if (c.down) l.service->stop();
         OrbiVanta::init(kKey);
+        auto panel = l.panel();
+        l.w.settings.set("ads.latencyMs", 500);
+        AdStandIns ads(*l.w.stage, *l.w.platform, l.w.frame);
+        if (c.fault == Fault::Slow) {
+            // The registration and the page are held at the service; the loop goes on
+            // ticking on its own clock, the cached policy shows and the ads load meanwhile.
+            for (int i = 0; i < 500 && l.service->holding() < 2; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_EQ(l.service->holding(), 2);
+            for (int i = 0; i < 60; ++i) l.w.tick(), ads.showLoaded();
+            EXPECT_EQ(l.w.loop.clock().now(), l.w.timeOf(60));
+            EXPECT_EQ(l.service->holding(), 2);
+            EXPECT_EQ(OrbiVanta::getAuthLoaded, -1) << "in flight";
+            EXPECT_TRUE(panel->state()["policy"].get<bool>());
+            EXPECT_TRUE(ads.shown) << ads.log;
+            l.service->release();
+        }
         // A rejected answer is reported by the loop and goes no further.
         for (int i = 0; i < 90; ++i) {
             try {
@@ -132,28 +258,36 @@ TEST(Service, FaultsLeaveTheClientRunningAndTheCacheWhole) {
             } catch (const std::runtime_error&) {
             }
             l.w.tick();
+            ads.showLoaded();
         }
-        const char* name = promo_service::faultName(c.fault);
-        EXPECT_EQ(OrbiVanta::getAuthLoaded, c.authState) << name;
-        EXPECT_EQ(OrbiVanta::moreGamesEnable, c.enabled) << name;
-        const auto list = OrbiVanta::moreGamesApp->listFile();
-        if (std::filesystem::exists(list)) {
-            EXPECT_TRUE(rt::LengthPrefixedFile::read(list)) << name;
-        }
-        OrbiVanta::showMoreGamesApp(*l.w.stage);
-        l.w.tick(5);
-        if (c.fault == Fault::BadImages) {
-            EXPECT_FALSE(OrbiVanta::moreGamesApp->getGameInfo(0)->icon_bmp);
-            EXPECT_GT(OrbiVanta::moreGamesApp->queued(), 0u);
-        }
-    }
-}
+        EXPECT_EQ(OrbiVanta::getAuthLoaded, c.authState);
+        EXPECT_EQ(OrbiVanta::moreGamesEnable, c.enabled);
+        EXPECT_TRUE(panel->state()["policy"].get<bool>()) << panel->state()["text"];
 
-TEST(Service, DownServiceChangesNothing) {
-    Live l;
-    l.service->stop();
-    OrbiVanta::init(kKey);
-    for (int i = 0; i < 30; ++i) l.w.settle(), l.w.tick();
-    EXPECT_EQ(OrbiVanta::getAuthLoaded, -1);
-    EXPECT_FALSE(OrbiVanta::moreGamesEnable);
+        // Caches: whole, and untouched wherever the answer was refused.
+        const auto list = OrbiVanta::moreGamesApp->listFile();
+        l.close();
+        const Files after = filesIn(dir / "data");
+        for (const auto& [path, bytes] : before) {
+            ASSERT_TRUE(after.count(path)) << path;
+            if (c.files == Files_::Same) {
+                EXPECT_TRUE(after.at(path) == bytes) << path << " changed";
+            }
+        }
+        for (const auto& path : {dir / "data/app/mivo/privacy.ptx", list})
+            if (std::filesystem::exists(path)) {
+                EXPECT_TRUE(rt::LengthPrefixedFile::read(path)) << path;
+            }
+        // Nothing untrusted: no answer came over plain HTTP but pictures, no link opened.
+        for (const auto& r : l.service->requests())
+            EXPECT_TRUE(r.scheme == "https" || r.path.rfind("/images/uploads/", 0) == 0)
+                << r.scheme << " " << r.path;
+        EXPECT_TRUE(l.w.links.opened().empty());
+        // An untrusted certificate ends the handshake: no request is ever sent.
+        EXPECT_EQ(l.service->requests().empty(), c.down || c.fault == Fault::UntrustedCert);
+        // The ad stand-ins make no request: with the service down or broken they announce
+        // what they announce with it healthy, on the same frames.
+        EXPECT_EQ(ads.log, adsHealthy);
+        EXPECT_TRUE(ads.shown) << ads.log;
+    }
 }

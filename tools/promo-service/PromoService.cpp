@@ -1,6 +1,7 @@
 #include "PromoService.h"
 
 #include <httplib.h>
+#include <openssl/ssl.h>
 
 #include <chrono>
 #include <fstream>
@@ -16,11 +17,19 @@ using nlohmann::json;
 
 const std::map<std::string, Fault>& faultNames() {
     static const std::map<std::string, Fault> names = {
-        {"none", Fault::None},           {"slow", Fault::Slow},
-        {"500", Fault::ServerError},     {"malformed", Fault::Malformed},
-        {"truncated", Fault::Truncated}, {"success-false", Fault::SuccessFalse},
-        {"empty", Fault::EmptyLists},    {"wrong-types", Fault::WrongTypes},
-        {"huge", Fault::Huge},           {"bad-images", Fault::BadImages},
+        {"none", Fault::None},
+        {"slow", Fault::Slow},
+        {"500", Fault::ServerError},
+        {"malformed", Fault::Malformed},
+        {"truncated", Fault::Truncated},
+        {"success-false", Fault::SuccessFalse},
+        {"empty", Fault::EmptyLists},
+        {"wrong-types", Fault::WrongTypes},
+        {"huge", Fault::Huge},
+        {"bad-images", Fault::BadImages},
+        {"untrusted-cert", Fault::UntrustedCert},
+        {"redirect-http", Fault::RedirectHttp},
+        {"redirect-file", Fault::RedirectFile},
     };
     return names;
 }
@@ -129,9 +138,20 @@ const char* faultName(Fault f) {
 PromoService::PromoService(Options options) : options_(std::move(options)), fault_(options_.fault) {
     fixture_ = json::parse(readFile(options_.fixtures / "games.json"));
     ca_ = std::make_unique<TestCa>();
+    rogue_ = std::make_unique<TestCa>();
     https_ = std::make_unique<httplib::SSLServer>(ca_->serverCert(), ca_->serverKey());
     http_ = std::make_unique<httplib::Server>();
     if (!https_->is_valid()) throw std::runtime_error("the HTTPS server could not be set up");
+    // The certificate is picked per handshake, so the switch acts on the next connection.
+    SSL_CTX_set_cert_cb(
+        https_->ssl_context(),
+        [](SSL* ssl, void* arg) -> int {
+            auto* self = static_cast<PromoService*>(arg);
+            if (self->fault_ != Fault::UntrustedCert) return 1;
+            return SSL_use_certificate(ssl, self->rogue_->serverCert()) == 1 &&
+                   SSL_use_PrivateKey(ssl, self->rogue_->serverKey()) == 1;
+        },
+        this);
     routes(*https_, "https");
     routes(*http_, "http");
     auto bind = [this](httplib::Server& s, int port) {
@@ -155,6 +175,7 @@ PromoService::~PromoService() {
 }
 
 void PromoService::stop() {
+    release();
     if (https_) https_->stop();
     if (http_) http_->stop();
     if (httpsThread_.joinable()) httpsThread_.join();
@@ -176,6 +197,22 @@ std::vector<LoggedRequest> PromoService::requests() const {
     return log_;
 }
 
+void PromoService::release() {
+    {
+        std::lock_guard lock(mutex_);
+        releasedAll_ = true;
+    }
+    released_.notify_all();
+}
+
+void PromoService::hold() {
+    ++holding_;
+    std::unique_lock lock(mutex_);
+    released_.wait_for(lock, std::chrono::milliseconds(options_.slowMs),
+                       [this] { return releasedAll_; });
+    --holding_;
+}
+
 void PromoService::clearLog() {
     std::lock_guard lock(mutex_);
     log_.clear();
@@ -193,7 +230,7 @@ void PromoService::routes(httplib::Server& s, const std::string& scheme) {
     s.set_payload_max_length(64 * 1024);
     auto apiRoute = [this, scheme](const httplib::Request& req, httplib::Response& res) {
         log(scheme, req);
-        api(req, res);
+        api(scheme, req, res);
     };
     s.Get("/index.php", apiRoute);
     s.Post("/index.php", apiRoute);
@@ -205,7 +242,7 @@ void PromoService::routes(httplib::Server& s, const std::string& scheme) {
     s.Get("/privacypolicy-apps.html",
           [this, scheme](const httplib::Request& req, httplib::Response& res) {
               log(scheme, req);
-              res.set_content(kPolicy, "text/html; charset=utf-8");
+              page(scheme, req, res);
           });
 }
 
@@ -300,22 +337,73 @@ std::string PromoService::apiAnswer(const std::string& route, const httplib::Req
     return json{{"success", false}, {"error", "unknown route"}}.dump();
 }
 
-void PromoService::api(const httplib::Request& req, httplib::Response& res) {
+bool PromoService::misbehave(Fault f, const std::string& scheme, const httplib::Request& req,
+                             httplib::Response& res, const std::string& body, const char* type) {
+    switch (f) {
+        case Fault::Slow:
+            hold();
+            return false;
+        case Fault::RedirectHttp:
+            if (scheme != "https") return false;
+            res.set_redirect("http://" + options_.bind + ":" + std::to_string(httpPort_) +
+                             req.target);
+            return true;
+        case Fault::RedirectFile:
+            res.set_redirect("file:///etc/passwd");
+            return true;
+        case Fault::Truncated: {
+            auto whole = std::make_shared<std::string>(body);
+            res.set_content_provider(
+                whole->size(), type,
+                [whole](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    // Half of what was announced, then the connection drops.
+                    const std::size_t half = whole->size() / 2;
+                    if (offset >= half) return false;
+                    sink.write(whole->data() + offset, half - offset);
+                    return true;
+                });
+            return true;
+        }
+        case Fault::ServerError:
+            res.status = 500;
+            res.set_content("<html><body>Internal Server Error</body></html>", "text/html");
+            return true;
+        case Fault::Huge:
+            res.set_content(std::string(5u << 20, ' ') + body, type);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void PromoService::page(const std::string& scheme, const httplib::Request& req,
+                        httplib::Response& res) {
+    const Fault f = fault_;
+    const char* type = "text/html; charset=utf-8";
+    if (misbehave(f, scheme, req, res, kPolicy, type)) return;
+    if (f == Fault::Malformed) {
+        // Long enough to count as a policy, and no element ever closes.
+        std::string broken = "<html><body><h1>Privacy <b><a href=\"https://x.test/";
+        while (broken.size() < 6000) broken += "<p>half a sentence <i>and <table><tr><td>";
+        res.set_content(broken, type);
+    } else if (f == Fault::WrongTypes) {
+        res.set_content(readFile(options_.fixtures / "images" / "banner_bg_h.png"), "image/png");
+    } else {
+        res.set_content(kPolicy, type);
+    }
+}
+
+void PromoService::api(const std::string& scheme, const httplib::Request& req,
+                       httplib::Response& res) {
     const std::string route = req.get_param_value("r");
     const bool report = route.rfind("sendData/", 0) == 0;
     const Fault f = report ? Fault::None : fault_.load();
-    if (f == Fault::Slow) std::this_thread::sleep_for(std::chrono::milliseconds(options_.slowMs));
+    const char* type = "application/json";
     std::string body = apiAnswer(route, req);
+    if (misbehave(f, scheme, req, res, body, type)) return;
     switch (f) {
-        case Fault::ServerError:
-            res.status = 500;
-            body = "<html><body>Internal Server Error</body></html>";
-            break;
         case Fault::Malformed:
             body = "{\"success\": tru, \"master_id\": [}";
-            break;
-        case Fault::Truncated:
-            body = body.substr(0, body.size() / 2);
             break;
         case Fault::EmptyLists:
             if (route == "getAuth/index")
@@ -335,13 +423,10 @@ void PromoService::api(const httplib::Request& req, httplib::Response& res) {
                         {"banners", 3},     {"moreapps", "none"}}
                        .dump();
             break;
-        case Fault::Huge:
-            body = std::string(3u << 20, ' ') + body;
-            break;
         default:
             break;
     }
-    res.set_content(body, "application/json");
+    res.set_content(body, type);
 }
 
 }  // namespace promo_service

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -19,18 +20,21 @@ namespace promo_service {
 
 class TestCa;
 
-// How the service misbehaves on its API routes, for fault tests.
+// How the service misbehaves on its API routes and its privacy page, for fault tests.
 enum class Fault {
     None,
-    Slow,          // answers after `slowMs`
-    ServerError,   // HTTP 500
-    Malformed,     // text that is no JSON
-    Truncated,     // the right answer cut in half
-    SuccessFalse,  // registration refused
-    EmptyLists,    // totals 0, no games
-    WrongTypes,    // fields of the wrong JSON types
-    Huge,          // an answer of several megabytes
-    BadImages,     // pictures that are no pictures
+    Slow,           // answers after `slowMs`, or when released
+    ServerError,    // HTTP 500
+    Malformed,      // text that is no JSON, markup that never closes
+    Truncated,      // the connection closes halfway through the announced length
+    SuccessFalse,   // registration refused
+    EmptyLists,     // totals 0, no games
+    WrongTypes,     // fields of the wrong JSON types; a picture where the page should be
+    Huge,           // an answer of several megabytes, past every client cap
+    BadImages,      // pictures that are no pictures
+    UntrustedCert,  // HTTPS with a certificate from an authority nobody trusts
+    RedirectHttp,   // HTTPS answers redirect to the same address over plain HTTP
+    RedirectFile,   // answers redirect to a local file
 };
 Fault faultFromName(const std::string& name);
 const char* faultName(Fault f);
@@ -65,29 +69,41 @@ class PromoService {
     nlohmann::json settings(const std::filesystem::path& caFile) const;
 
     void setFault(Fault f) { fault_ = f; }
+    // Slow answers held right now; release() lets every held and later one go at once.
+    int holding() const { return holding_; }
+    void release();
     std::vector<LoggedRequest> requests() const;
     void clearLog();
     void stop();
 
   private:
     void routes(httplib::Server& s, const std::string& scheme);
-    void api(const httplib::Request& req, httplib::Response& res);
+    void api(const std::string& scheme, const httplib::Request& req, httplib::Response& res);
     void image(const httplib::Request& req, httplib::Response& res);
     void log(const std::string& scheme, const httplib::Request& req);
     nlohmann::json moreApps(const std::string& installed) const;
     nlohmann::json bannerSet(std::size_t which) const;
     nlohmann::json game(int n) const;
     std::string apiAnswer(const std::string& route, const httplib::Request& req);
+    void page(const std::string& scheme, const httplib::Request& req, httplib::Response& res);
+    // Applies the fault that concerns the transport (delay, redirect, cut); true when
+    // the answer is settled by it.
+    bool misbehave(Fault f, const std::string& scheme, const httplib::Request& req,
+                   httplib::Response& res, const std::string& body, const char* type);
+    void hold();
 
     Options options_;
     nlohmann::json fixture_;
-    std::unique_ptr<TestCa> ca_;
+    std::unique_ptr<TestCa> ca_, rogue_;
     std::unique_ptr<httplib::SSLServer> https_;
     std::unique_ptr<httplib::Server> http_;
     std::thread httpsThread_, httpThread_;
     int httpsPort_ = 0, httpPort_ = 0;
     std::atomic<Fault> fault_;
+    std::atomic<int> holding_{0};
     mutable std::mutex mutex_;
+    std::condition_variable released_;
+    bool releasedAll_ = false;
     std::vector<LoggedRequest> log_;
     std::vector<std::string> udids_;
     std::size_t nextSet_ = 1;

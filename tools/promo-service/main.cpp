@@ -21,7 +21,8 @@ void onSignal(int) {
 const char* kUsage =
     "usage: promo-service --fixtures DIR [--bind ADDR] [--https-port N] [--http-port N]\n"
     "                     [--fault none|slow|500|malformed|truncated|success-false|empty|\n"
-    "                              wrong-types|huge|bad-images] [--slow-ms N]\n"
+    "                              wrong-types|huge|bad-images|untrusted-cert|\n"
+    "                              redirect-http|redirect-file] [--slow-ms N]\n"
     "                     [--ca-out FILE] [--settings-out FILE] [--watch-pid PID]\n";
 
 }  // namespace
