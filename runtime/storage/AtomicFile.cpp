@@ -11,6 +11,7 @@
 #include <mutex>
 #include <random>
 
+#include "runtime/storage/FileCalls.h"
 #include "runtime/util/DebugLog.h"
 #include "runtime/util/RegularFile.h"
 
@@ -19,20 +20,26 @@ namespace {
 
 constexpr std::string_view kTempMark = ".tmp.";
 
-std::mutex& hookMutex() {
-    static std::mutex m;
-    return m;
+struct Watch {
+    std::mutex mutex;
+    AtomicFile::WriteWatch watch;
+};
+
+Watch& watchSlot() {
+    static Watch w;
+    return w;
 }
 
-AtomicFile::FaultHook& hookSlot() {
-    static AtomicFile::FaultHook hook;
-    return hook;
+AtomicFile::WriteWatch currentWatch() {
+    Watch& w = watchSlot();
+    std::lock_guard lock(w.mutex);
+    return w.watch;
 }
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = FileCalls::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
@@ -40,18 +47,25 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// The rename is only durable once the folder entry itself reaches the disk.
-void syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+bool report(const std::filesystem::path& target, const char* what,
+            const char* outcome = "not saved, its old content is kept") {
+    trace("AtomicFile: " + target.string() + " " + outcome + " (" + what + ": " +
+          std::strerror(errno) + ")");
+    return false;
 }
 
-bool report(const std::filesystem::path& target, const char* what) {
-    trace("AtomicFile: " + std::string(what) + " failed for " + target.string() + ": " +
-          std::strerror(errno));
-    return false;
+// The new name is only durable once the folder entry itself reaches the disk. The file
+// already holds the new content whole, so a failure here is logged and not undone.
+void syncFolder(const std::filesystem::path& target) {
+    const auto folder = target.has_parent_path() ? target.parent_path() : ".";
+    const int fd = FileCalls::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && FileCalls::fsync(fd) == 0) {
+        ::close(fd);
+        return;
+    }
+    trace("AtomicFile: " + target.string() + " saved, but its folder could not be synced (" +
+          std::strerror(errno) + ")");
+    if (fd >= 0) ::close(fd);
 }
 
 // A name no other writer uses, in any process: the pid, a per-process count and random
@@ -71,10 +85,12 @@ std::filesystem::path uniqueTempFor(const std::filesystem::path& target) {
 int openTemp(const std::filesystem::path& target, std::filesystem::path& temp) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         temp = uniqueTempFor(target);
-        const int fd =
-            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        const int fd = FileCalls::open(temp.c_str(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
     }
+    temp.clear();  // not ours to remove
     return -1;
 }
 
@@ -96,20 +112,10 @@ void AtomicFile::removeStaleTemps(const std::filesystem::path& target) {
     }
 }
 
-void AtomicFile::setFaultHook(FaultHook hook) {
-    std::lock_guard lock(hookMutex());
-    hookSlot() = std::move(hook);
-}
-
-bool AtomicFile::fails(Step step) {
-    FaultHook hook;
-    {
-        std::lock_guard lock(hookMutex());
-        hook = hookSlot();
-    }
-    if (!hook || !hook(step)) return false;
-    errno = EIO;
-    return true;
+void AtomicFile::setWriteWatch(WriteWatch watch) {
+    Watch& w = watchSlot();
+    std::lock_guard lock(w.mutex);
+    w.watch = std::move(watch);
 }
 
 bool AtomicFile::write(const std::filesystem::path& target, std::string_view text) {
@@ -117,27 +123,73 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view tex
                  std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-bool AtomicFile::write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
-    std::filesystem::path temp;
-    const int fd = fails(Step::Open) ? -1 : openTemp(target, temp);
-    if (fd < 0) return report(target, "open");
+namespace {
 
+// Writes a synced, closed temporary beside the target; names the failed step, or null.
+const char* writeTemp(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                      std::filesystem::path& temp) {
+    const int fd = openTemp(target, temp);
+    if (fd < 0) return "open";
     const char* failed = nullptr;
-    if (fails(Step::Write) || !writeAll(fd, bytes))
+    if (!writeAll(fd, bytes))
         failed = "write";
-    else if (fails(Step::Sync) || ::fsync(fd) != 0)
-        failed = "sync";
+    else if (FileCalls::fsync(fd) != 0)
+        failed = "fsync";
     if (::close(fd) != 0 && !failed) failed = "close";
-    if (!failed && (fails(Step::Rename) || ::rename(temp.c_str(), target.c_str()) != 0))
-        failed = "rename";
-    if (failed) {
-        const int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        return report(target, failed);
-    }
-    syncFolder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
-    return true;
+    return failed;
+}
+
+void discard(const std::filesystem::path& temp) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+}
+
+// Runs one whole-file write between the watch's begin and end.
+template <typename Publish>
+bool watched(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+             Publish publish) {
+    const AtomicFile::WriteWatch watch = currentWatch();
+    if (watch.begin) watch.begin(target, bytes);
+    const bool done = publish();
+    if (watch.end) watch.end(target, done);
+    return done;
+}
+
+}  // namespace
+
+bool AtomicFile::write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+    return watched(target, bytes, [&] {
+        std::filesystem::path temp;
+        const char* failed = writeTemp(target, bytes, temp);
+        if (!failed && FileCalls::rename(temp.c_str(), target.c_str()) != 0) failed = "rename";
+        if (failed) {
+            if (!temp.empty()) discard(temp);
+            return report(target, failed);
+        }
+        syncFolder(target);
+        return true;
+    });
+}
+
+// A hard link to a finished temporary puts the whole file in place, and only where no file
+// of that name exists; a crash mid-write leaves no torn file under the name.
+AtomicFile::Created AtomicFile::create(const std::filesystem::path& target,
+                                       std::span<const std::uint8_t> bytes) {
+    Created result = Created::Failed;
+    watched(target, bytes, [&] {
+        std::filesystem::path temp;
+        const char* failed = writeTemp(target, bytes, temp);
+        const bool linked = !failed && FileCalls::link(temp.c_str(), target.c_str()) == 0;
+        const bool exists = !failed && !linked && errno == EEXIST;
+        if (!temp.empty()) discard(temp);
+        if (exists) result = Created::Exists;
+        if (!linked) return exists || report(target, failed ? failed : "link", "not created");
+        syncFolder(target);
+        result = Created::Done;
+        return true;
+    });
+    return result;
 }
 
 AtomicFile::ReadResult AtomicFile::readRegular(const std::filesystem::path& path,

@@ -17,10 +17,13 @@ namespace rt {
 // sees either the old content or the new, never a mix.
 class AtomicFile {
   public:
-    enum class Step { Open, Write, Sync, Rename };
-    // Returns true to make the given step fail; lets tests stand in for a full disk or a
-    // crash before the rename.
-    using FaultHook = std::function<bool(Step)>;
+    // Told before a write starts and when it ends, from the writing thread; lets a crash
+    // test know which contents a file may hold when the process dies.
+    struct WriteWatch {
+        std::function<void(const std::filesystem::path&, std::span<const std::uint8_t>)> begin;
+        std::function<void(const std::filesystem::path&, bool done)> end;
+    };
+    enum class Created { Done, Exists, Failed };
 
     using ReadStatus = rt::ReadStatus;
     using ReadResult = rt::ReadResult;
@@ -28,6 +31,8 @@ class AtomicFile {
 
     static bool write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
     static bool write(const std::filesystem::path& target, std::string_view text);
+    // Like write, but only creates: an existing target is never replaced (Exists).
+    static Created create(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
     // Reads a regular file of at most maxBytes. Never blocks on a FIFO or device and never
     // reads more than the cap, whatever the path names.
     static ReadResult readRegular(const std::filesystem::path& path,
@@ -41,10 +46,7 @@ class AtomicFile {
     // the folder alone: another writer's temporary would go too.
     static void removeStaleTemps(const std::filesystem::path& target);
 
-    static void setFaultHook(FaultHook hook);
-
-  private:
-    static bool fails(Step step);
+    static void setWriteWatch(WriteWatch watch);
 };
 
 }  // namespace rt

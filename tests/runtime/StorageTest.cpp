@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/storage/AtomicFile.h"
+#include "runtime/storage/FileCalls.h"
 #include "runtime/storage/KeyValueStore.h"
 #include "runtime/storage/LengthPrefixedFile.h"
 #include "runtime/storage/StoragePaths.h"
@@ -31,7 +32,7 @@ class StorageTest : public ::testing::Test {
         rt::DebugLog::clear();
     }
     void TearDown() override {
-        AtomicFile::setFaultHook(nullptr);
+        rt::FileCalls::setFaultRule(nullptr);
         fs::remove_all(dataDir);
     }
 
@@ -128,10 +129,10 @@ TEST_F(StorageTest, StaleTempFileFromInterruptedWriteIsIgnoredAndTidiedByTheFold
 TEST_F(StorageTest, FailedWriteAtAnyStepKeepsOldContent) {
     seed("save", "room", "old");
     const std::string before = readRaw(storeFile("save"));
-    for (auto step : {AtomicFile::Step::Open, AtomicFile::Step::Write, AtomicFile::Step::Sync,
-                      AtomicFile::Step::Rename}) {
-        SCOPED_TRACE(static_cast<int>(step));
-        AtomicFile::setFaultHook([step](AtomicFile::Step s) { return s == step; });
+    using Call = rt::FileCalls::Call;
+    for (auto step : {Call::Open, Call::Write, Call::Sync, Call::Rename}) {
+        SCOPED_TRACE(rt::FileCalls::name(step));
+        rt::FileCalls::setFaultRule([step](Call c, long) { return c == step ? EIO : 0; });
         auto store = KeyValueStore::open(paths(), "save");
         store->set("room", "new");
         EXPECT_FALSE(store->flush());
@@ -139,7 +140,7 @@ TEST_F(StorageTest, FailedWriteAtAnyStepKeepsOldContent) {
         EXPECT_EQ(tempsOf(storeFile("save")), 0);
 
         // The change is still pending, so a later flush can succeed.
-        AtomicFile::setFaultHook(nullptr);
+        rt::FileCalls::setFaultRule(nullptr);
         EXPECT_TRUE(store->flush());
         EXPECT_NE(readRaw(storeFile("save")), before);
         store->set("room", "old");
