@@ -6,6 +6,7 @@
 #include "promo/GameInfo.h"
 #include "promo/OrbiVanta.h"
 #include "promo/View.h"
+#include "promo/utils/SharedFolder.h"
 #include "runtime/app/Platform.h"
 #include "runtime/display/Stage.h"
 #include "runtime/media/ImageCodec.h"
@@ -91,14 +92,7 @@ std::filesystem::path MoreGamesApp::entryDir(const GameInfo& g) const {
 }
 
 void MoreGamesApp::probe() {
-    try {
-        const auto file = OrbiVanta::host().platform.paths.resolve(
-            Dir::Documents, std::filesystem::path(DIRECTORY) / PROBE);
-        std::filesystem::create_directories(file.parent_path());
-        _externalWrite = rt::AtomicFile::write(file, std::string_view());
-    } catch (const std::exception&) {
-        _externalWrite = false;
-    }
+    _externalWrite = sharedFolderWritable(OrbiVanta::host().platform.paths, DIRECTORY, PROBE);
 }
 
 void MoreGamesApp::loadCache() {

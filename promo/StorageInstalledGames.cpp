@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "promo/utils/SharedFolder.h"
 #include "runtime/storage/AtomicFile.h"
 #include "runtime/storage/KeyValueStore.h"
 #include "runtime/storage/LengthPrefixedFile.h"
@@ -32,13 +33,7 @@ StorageInstalledGames::StorageInstalledGames(const rt::StoragePaths& paths, cons
 }
 
 void StorageInstalledGames::probe() {
-    try {
-        const auto file = paths_.resolve(Dir::Documents, std::filesystem::path(DIRECTORY) / PROBE);
-        std::filesystem::create_directories(file.parent_path());
-        _externalWrite = rt::AtomicFile::write(file, std::string_view());
-    } catch (const std::exception&) {
-        _externalWrite = false;
-    }
+    _externalWrite = sharedFolderWritable(paths_, DIRECTORY, PROBE);
 }
 
 void StorageInstalledGames::take(const std::string& text) {

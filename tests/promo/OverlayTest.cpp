@@ -7,6 +7,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/storage/AtomicFile.h"
+#include "runtime/storage/FileCalls.h"
 #include "runtime/storage/LengthPrefixedFile.h"
 
 using namespace promo_test;
@@ -210,6 +211,27 @@ TEST(Cache, OfflineStartOpensTheOverlayFromTheCache) {
     EXPECT_TRUE(OrbiVanta::moreGamesApp->getGameInfo(1)->icon_bmp);
     w.tick(120);
     EXPECT_EQ(w.transport->count("/images/uploads/"), 0u);
+}
+
+// A disk that is full at the next start: the probe of the shared folder cannot be written,
+// yet the folder still holds the cache, so the overlay opens from it.
+TEST(Cache, AFullDiskAtStartStillOpensTheOverlayFromTheSharedCache) {
+    const auto dir = freshDir("full");
+    {
+        Overlay o(2, dir);
+        o.w.settle();
+        o.w.tick(60);
+        for (std::size_t i : o.w.transport->find("/images/uploads/g"))
+            o.w.transport->answer(i, pngOf(8, 8, 0, 128, 255));
+        o.w.settle();
+    }
+    rt::FileCalls::setFaultRule([](rt::FileCalls::Call, long) { return ENOSPC; });
+    PromoWorld w(dir);
+    OrbiVanta::init(kKey);
+    w.settle();
+    rt::FileCalls::setFaultRule(nullptr);
+    EXPECT_TRUE(OrbiVanta::moreGamesEnable);
+    ASSERT_TRUE(OrbiVanta::moreGamesApp->getGameInfo(1));
 }
 
 TEST(Cache, ForeignKeysTooLongListsAndBrokenIconsAreHandledSafely) {
