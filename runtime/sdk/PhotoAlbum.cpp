@@ -1,39 +1,16 @@
 #include "runtime/sdk/PhotoAlbum.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
 #include "runtime/media/JpegCodec.h"
 #include "runtime/sdk/RegionPicture.h"
+#include "runtime/storage/AtomicFile.h"
 
 namespace rt {
 namespace {
 
 constexpr int kJpegQuality = 92;
-
-// Creates the file only if no file of that name exists, so no earlier picture is lost,
-// also when two saves race.
-enum class Written { Done, Exists, Failed };
-
-Written writeNew(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return errno == EEXIST ? Written::Exists : Written::Failed;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    const bool ok = done == bytes.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok) ::unlink(file.c_str());
-    return ok ? Written::Done : Written::Failed;
-}
 
 std::filesystem::path numbered(const std::filesystem::path& folder, const std::string& fileName,
                                int n) {
@@ -55,9 +32,10 @@ std::filesystem::path FolderPhotoAlbum::save(const DisplayObject& node, const Re
     std::filesystem::create_directories(folder_, ec);
     for (int n = 1; n < 10000; ++n) {
         const auto file = numbered(folder_, fileName, n);
-        const Written w = writeNew(file, bytes);
-        if (w == Written::Done) return file;
-        if (w == Written::Failed) return {};
+        // Only ever a new name, so no earlier picture is lost, also when two saves race.
+        const AtomicFile::Created c = AtomicFile::create(file, bytes);
+        if (c == AtomicFile::Created::Done) return file;
+        if (c == AtomicFile::Created::Failed) return {};
     }
     return {};
 }

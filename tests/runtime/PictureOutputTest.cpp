@@ -7,6 +7,7 @@
 #include "runtime/sdk/PhotoAlbum.h"
 #include "runtime/sdk/PrintService.h"
 #include "runtime/sdk/RegionPicture.h"
+#include "runtime/storage/FileCalls.h"
 #include "tests/runtime/RuntimeWorld.h"
 
 namespace {
@@ -57,6 +58,32 @@ TEST(PhotoAlbum, SavesAJpegOfTheRegionAndNeverOverwrites) {
     EXPECT_GT(img->rgba(180, 50)[2], 200);
     // A name that would leave the folder is refused.
     EXPECT_TRUE(album.save(*picture(), kRegion, "../Room.jpg").empty());
+    std::filesystem::remove_all(dir.parent_path());
+}
+
+// A save killed while the picture is written must not leave a torn picture under its name,
+// and a failed one leaves nothing, not even a temporary.
+TEST(PhotoAlbum, APictureGetsItsNameOnlyOnceItIsWhole) {
+    const auto dir = testsupport::freshTempDir("album-whole") / "album";
+    rt::FolderPhotoAlbum album(dir);
+    int writes = 0;
+    bool namedEarly = false;
+    rt::FileCalls::setFaultRule([&](rt::FileCalls::Call c, long) {
+        if (c == rt::FileCalls::Call::Write) {
+            ++writes;
+            namedEarly |= std::filesystem::exists(dir / "Room.jpg");
+        }
+        return 0;
+    });
+    EXPECT_EQ(album.save(*picture(), kRegion, "Room.jpg"), dir / "Room.jpg");
+    EXPECT_GT(writes, 0);
+    EXPECT_FALSE(namedEarly);
+
+    rt::FileCalls::setFaultRule(
+        [](rt::FileCalls::Call c, long) { return c == rt::FileCalls::Call::Write ? ENOSPC : 0; });
+    EXPECT_TRUE(album.save(*picture(), kRegion, "Room.jpg").empty());
+    rt::FileCalls::setFaultRule(nullptr);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
     std::filesystem::remove_all(dir.parent_path());
 }
 
