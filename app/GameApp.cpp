@@ -19,6 +19,7 @@
 #include "runtime/storage/DataFolderLock.h"
 #include "runtime/storage/StoragePaths.h"
 #include "runtime/util/DebugLog.h"
+#include "shell/AdMobAsV3.h"
 #include "shell/PrivacyPolicy.h"
 
 namespace app {
@@ -84,6 +85,7 @@ GameApp::~GameApp() {
     promo::OrbiVanta::reset();
     loc::LocORBIVANTA::release();
     shell::PrivacyPolicy::release();
+    shell::AdMobAsV3::resetCounts();
 }
 
 void GameApp::start() {

@@ -35,6 +35,11 @@ bool AdMobAsV3::isInit() {
     return _isInit;
 }
 
+void AdMobAsV3::resetCounts() {
+    interstialShowedUp = 0;
+    _isInit = false;
+}
+
 AdMobAsV3::AdMobAsV3(rt::Platform& platform, rt::Stage& stage, const std::string& androidBannerId,
                      const std::string& androidInterstitialId, const std::string& iosBannerId,
                      const std::string& iosInterstitialId, double, double, bool, bool testMode,

@@ -56,6 +56,8 @@ class AdMobAsV3 : public rt::EventDispatcher {
     static int interstialShowedUp;
     static int interstialShowedUpMax;
     static bool isInit();
+    // The counts are the process's, as on a device; an app made after another starts afresh.
+    static void resetCounts();
 
     AdMobAsV3(rt::Platform& platform, rt::Stage& stage, const std::string& androidBannerId = "",
               const std::string& androidInterstitialId = "", const std::string& iosBannerId = "",

@@ -10,7 +10,7 @@ pkgs=(
   libpng-dev libjpeg-dev libgif-dev libxml2-dev libcups2-dev
   libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth python3
+  xvfb xauth python3 librsvg2-bin
 )
 missing=()
 for p in "${pkgs[@]}"; do

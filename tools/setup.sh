@@ -5,6 +5,8 @@
 #   tools/setup.sh asan   the tests again under AddressSanitizer and UBSan
 #   tools/setup.sh bench  build and run the benchmarks
 #   tools/setup.sh sheets [DIR]  contact sheets of every shown text in every language
+#   tools/setup.sh monkey [SEEDS [FRAMES]]  random play under the sanitizers, one process
+#                         a seed, 4 at a time (MONKEY_JOBS); figures and a memory plot
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
@@ -49,8 +51,20 @@ case "$mode" in
     build release
     ./build/release/loc_sheet "${1:-contact-sheets}"
     ;;
+  monkey)
+    build asan
+    seeds=${1:-100}
+    frames=${2:-20000}
+    out=build/asan/monkey
+    rm -rf "$out"
+    mkdir -p "$out"
+    export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+    seq 1 "$seeds" | xargs -P "${MONKEY_JOBS:-4}" -I{} sh -c \
+      "./build/asan/monkey --seed {} --frames $frames --out $out >$out/seed-{}.out 2>$out/seed-{}.err; echo \$? >$out/seed-{}.rc"
+    python3 tools/monkey/report.py "$out"
+    ;;
   *)
-    echo "usage: tools/setup.sh run|test|asan|bench|sheets" >&2
+    echo "usage: tools/setup.sh run|test|asan|bench|sheets|monkey" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,230 @@
+#include "app/Monkey.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/GameApp.h"
+#include "app/ScenarioRunner.h"
+#include "game/GameRoot.h"
+#include "runtime/display/Container.h"
+#include "runtime/display/Stage.h"
+#include "runtime/events/Event.h"
+
+namespace app {
+namespace {
+
+constexpr double kStageW = 1280, kStageH = 768;
+// Presses may land a little off the stage, as a finger at the screen's edge does.
+constexpr double kMargin = 40;
+
+std::string coords(rt::Point p) {
+    std::ostringstream o;
+    o << std::fixed << std::setprecision(1) << p.x << " " << p.y;
+    return o.str();
+}
+
+bool interactive(const rt::DisplayObject& n) {
+    for (const char* type :
+         {rt::events::MOUSE_DOWN, rt::events::MOUSE_UP, rt::events::CLICK, rt::events::MOUSE_OVER})
+        if (n.hasEventListener(type)) return true;
+    auto* c = dynamic_cast<const rt::Container*>(&n);
+    return c && c->buttonMode();
+}
+
+void collect(rt::DisplayObject& n, std::vector<rt::DisplayObject*>& all,
+             std::vector<rt::DisplayObject*>& active) {
+    if (!n.visible()) return;
+    const rt::Rect b = n.stageBounds();
+    const bool onStage =
+        b.w > 0 && b.h > 0 && b.x < kStageW && b.y < kStageH && b.x + b.w > 0 && b.y + b.h > 0;
+    if (onStage) {
+        all.push_back(&n);
+        if (interactive(n)) active.push_back(&n);
+    }
+    if (auto* c = dynamic_cast<rt::Container*>(&n))
+        for (const auto& kid : c->children()) collect(*kid, all, active);
+}
+
+// What stands over the screens and the line that clears it, tried in this order; a line
+// whose node is not shown fails and is skipped.
+constexpr const char* kClearing[] = {
+    "click **.leaveui_no",
+    "click **.resume_ui",
+    "click **.closeAd",
+    "click **.later_btn",
+};
+
+}  // namespace
+
+Monkey::Monkey(GameApp& app, ScenarioRunner& runner, unsigned seed, std::ostream* record)
+    : app_(app), runner_(runner), random_(seed), record_(record) {}
+
+void Monkey::keep(const std::string& line) {
+    script_.push_back(line);
+    if (record_) *record_ << line << std::endl;
+}
+
+int Monkey::between(int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(random_);
+}
+
+void Monkey::exec(const std::string& line) {
+    keep(line);
+    runner_.run(line);
+}
+
+void Monkey::ticks(int n) {
+    n = static_cast<int>(std::min<long>(n, limit_ - frames_));
+    if (n <= 0) return;
+    exec(n == 1 ? "tick" : "tick " + std::to_string(n));
+    frames_ += n;
+    if (progress_) progress_(frames_);
+}
+
+rt::Point Monkey::randomPlace() {
+    std::uniform_real_distribution<double> x(-kMargin, kStageW + kMargin);
+    std::uniform_real_distribution<double> y(-kMargin, kStageH + kMargin);
+    return {std::round(x(random_) * 10) / 10, std::round(y(random_) * 10) / 10};
+}
+
+bool Monkey::randomNode(rt::Point& aim) {
+    std::vector<rt::DisplayObject*> all, active;
+    collect(app_.stage(), all, active);
+    const auto& pool = (!active.empty() && between(0, 9) < 8) ? active : all;
+    if (pool.empty()) return false;
+    const rt::DisplayObject* node = pool[between(0, static_cast<int>(pool.size()) - 1)];
+    const rt::Point p = ScenarioRunner::aimPoint(app_.stage(), *node);
+    aim = {std::round(p.x * 10) / 10, std::round(p.y * 10) / 10};
+    return true;
+}
+
+bool Monkey::endsTheApp(rt::Point p) const {
+    for (const rt::DisplayObject* n = app_.stage().hitTarget(p); n; n = n->parent())
+        if (n->name() == "leaveui_yes") return true;
+    return false;
+}
+
+void Monkey::tap(rt::Point p, bool release) {
+    if (endsTheApp(p)) return;
+    exec("down " + coords(p));
+    ticks(between(0, 3));
+    if (!release || endsTheApp(p)) return;
+    exec("up " + coords(p));
+}
+
+void Monkey::drag(rt::Point from) {
+    if (endsTheApp(from)) return;
+    exec("down " + coords(from));
+    rt::Point at = from;
+    for (int i = between(1, 12); i > 0; --i) {
+        const rt::Point to = between(0, 2)
+                                 ? randomPlace()
+                                 : rt::Point{at.x + between(-60, 60), at.y + between(-60, 60)};
+        at = to;
+        exec("move " + coords(at));
+        ticks(between(0, 2));
+    }
+    if (!endsTheApp(at)) exec("up " + coords(at));
+}
+
+void Monkey::pickLanguage() {
+    std::vector<rt::DisplayObject*> all, active;
+    collect(app_.stage(), all, active);
+    auto box = std::find_if(all.begin(), all.end(),
+                            [](const rt::DisplayObject* n) { return n->name() == "mcComboBox"; });
+    if (box == all.end()) return;
+    const rt::Point p = ScenarioRunner::aimPoint(app_.stage(), **box);
+    exec("move " + coords({std::round(p.x * 10) / 10, std::round(p.y * 10) / 10}));
+    ticks(2);
+    all.clear(), active.clear();
+    collect(app_.stage(), all, active);
+    std::vector<std::string> names;
+    for (const rt::DisplayObject* n : all)
+        if (n->name().starts_with("lang_") && n->name() != "lang_box") names.push_back(n->name());
+    if (names.empty()) return;
+    tryLine("click **." + names[between(0, static_cast<int>(names.size()) - 1)]);
+}
+
+bool Monkey::tryLine(const std::string& line) {
+    // Kept even when its node is missing: a replay skips it as this run did.
+    keep(line);
+    try {
+        runner_.run(line);
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    return true;
+}
+
+void Monkey::act() {
+    rt::Point p;
+    const int roll = between(0, 99);
+    if (roll < 30) {
+        if (randomNode(p)) tap(p, between(0, 9) > 0);
+    } else if (roll < 45) {
+        tap(randomPlace(), between(0, 9) > 0);
+    } else if (roll < 58) {
+        drag(between(0, 1) && randomNode(p) ? p : randomPlace());
+    } else if (roll < 70) {
+        exec("move " + coords(randomPlace()));
+    } else if (roll < 73) {
+        static constexpr const char* kKeys[] = {"back", "menu", "search", "other"};
+        exec(std::string("key ") + kKeys[between(0, 3)]);
+    } else if (roll < 75) {
+        // Leaving for the background comes back later, as a player does.
+        exec(away_ ? "activate" : "deactivate");
+        away_ = !away_;
+    } else if (roll < 77) {
+        pickLanguage();
+    } else {
+        ticks(between(1, roll < 95 ? 8 : 90));
+    }
+    // Back from the background within a few seconds: a run spent away tests nothing.
+    if (away_ && between(0, 19) == 0) exec("activate"), away_ = false;
+}
+
+void Monkey::run(long frames, const std::function<void(long)>& progress) {
+    limit_ = frames;
+    progress_ = progress;
+    while (frames_ < limit_ && !app_.appEvents().exitRequested()) act();
+    if (away_) exec("activate"), away_ = false;
+}
+
+std::string Monkey::reachPlay() {
+    limit_ = frames_ + 30L * 60 * 5;
+    game::GameRoot& root = *app_.root();
+    auto& stage = app_.stage();
+    bool pressed = false;
+    while (frames_ < limit_) {
+        if (app_.appEvents().exitRequested()) return "the app exited";
+        for (const char* line : kClearing) tryLine(line);
+        const bool covered = stage.getChildByName("loadingAd") ||
+                             stage.getChildByName("adTransition") || stage.getChildByName("testAd");
+        switch (root.currentFrame()) {
+            case 2:
+                if (!covered && tryLine("click root.play_btn")) pressed = true;
+                break;
+            case 3:
+                if (pressed && !covered) return "";
+                tryLine("click **.personSelect_mc1");
+                break;
+            case 4:
+                tryLine("click root.show_btn");
+                break;
+            case 5:
+                tryLine("click root.btn_mc.replay_btn");
+                break;
+            default:
+                break;
+        }
+        ticks(between(1, 10));
+    }
+    return "no room choice within five minutes of play: frame " +
+           std::to_string(root.currentFrame());
+}
+
+}  // namespace app

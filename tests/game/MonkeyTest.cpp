@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "app/Monkey.h"
+#include "runtime/util/Guard.h"
+#include "tests/game/GameHarness.h"
+
+namespace {
+
+struct Played {
+    std::vector<std::string> script;
+    nlohmann::json state;
+    std::string blocked;
+};
+
+nlohmann::json stateOf(GameHarness& g) {
+    return {{"frame", g.root().currentFrame()}, {"fields", g.root().fieldsJson()}};
+}
+
+Played play(unsigned seed, long frames) {
+    GameHarness g;
+    std::ostringstream out;
+    app::ScenarioRunner runner(g.app(), out);
+    app::Monkey monkey(g.app(), runner, seed);
+    monkey.run(frames);
+    Played p{monkey.script(), stateOf(g), {}};
+    p.blocked = monkey.reachPlay();
+    return p;
+}
+
+}  // namespace
+
+// A failing seed is only worth its number if it plays the same again and its script, run as
+// scenario lines, lands where the seed did.
+TEST(Monkey, ASeedIsAScriptThatReplaysToTheSameStateAndPlayStaysReachable) {
+    const Played first = play(7, 600);
+    EXPECT_EQ(play(7, 600).script, first.script);
+    EXPECT_NE(play(8, 600).script, first.script);
+    EXPECT_EQ(first.blocked, "");
+
+    GameHarness g;
+    std::ostringstream out;
+    app::ScenarioRunner runner(g.app(), out);
+    for (const std::string& line : first.script) rt::ignoreFailure([&] { runner.run(line); });
+    EXPECT_EQ(stateOf(g), first.state);
+}
