@@ -55,7 +55,7 @@ case "$mode" in
     build asan
     seeds=${1:-100}
     frames=${2:-20000}
-    out=build/asan/monkey
+    out=build/asan/monkey-run
     rm -rf "$out"
     mkdir -p "$out"
     export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
