@@ -6,9 +6,7 @@
 namespace promo {
 
 bool isStoreLink(const std::string& url) {
-    // The scheme alone is not enough: a link must also name something past it.
-    const auto sep = url.find("://");
-    return rt::LinkOpener::allowed(url) && sep != std::string::npos && url.size() > sep + 3;
+    return rt::LinkOpener::allowed(url);
 }
 
 bool openStoreLink(rt::LinkOpener& links, const std::string& url) {

@@ -1,6 +1,7 @@
 #include "runtime/app/LinkOpener.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "runtime/util/DebugLog.h"
 
@@ -9,8 +10,10 @@ namespace rt {
 bool LinkOpener::allowed(const std::string& url) {
     static const char* const schemes[] = {"http://",      "https://",       "market://",
                                           "itms-apps://", "samsungapps://", "amzn://"};
-    const bool known = std::any_of(std::begin(schemes), std::end(schemes),
-                                   [&](const char* s) { return url.rfind(s, 0) == 0; });
+    // The scheme alone names nothing to open.
+    const bool known = std::any_of(std::begin(schemes), std::end(schemes), [&](const char* s) {
+        return url.rfind(s, 0) == 0 && url.size() > std::strlen(s);
+    });
     const bool clean =
         std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
     return known && clean;

@@ -4,7 +4,8 @@
 
 namespace rt {
 
-// Opens store and web pages in the system; only web and store links.
+// Opens store and web pages in the system; only web and store links that name something
+// past the scheme, without control characters.
 class LinkOpener {
   public:
     virtual ~LinkOpener() = default;
