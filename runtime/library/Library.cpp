@@ -157,11 +157,17 @@ DisplayPtr Library::makeChild(const Placement& p) {
 }
 
 std::shared_ptr<const Drawing> Library::drawing(const std::string& id) {
-    auto it = drawings_.find(id);
-    if (it != drawings_.end()) return it->second;
-    auto d = Drawing::load((assetsDir_ / "art" / (id + ".svg")).string(), id);
-    drawings_[id] = d;
-    return d;
+    {
+        const std::lock_guard lock(drawingsMutex_);
+        auto it = drawings_.find(id);
+        if (it != drawings_.end()) return it->second;
+    }
+    // Parsed unlocked, so that a load on the worker never holds up the loop's lookups;
+    // whichever copy lands first is the one kept.
+    std::shared_ptr<const Drawing> d =
+        Drawing::load((assetsDir_ / "art" / (id + ".svg")).string(), id);
+    const std::lock_guard lock(drawingsMutex_);
+    return drawings_.try_emplace(id, std::move(d)).first->second;
 }
 
 std::filesystem::path Library::soundPath(const std::string& name) const {

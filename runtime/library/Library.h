@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ class Library {
     // The child a placement describes, before its own init.
     DisplayPtr makeChild(const Placement& p);
 
+    // Loaded once and kept; safe from any thread (drawings are loaded ahead on a worker).
     std::shared_ptr<const Drawing> drawing(const std::string& id);
     std::filesystem::path soundPath(const std::string& name) const;
     // The folder of the text documents that ship with the assets (translations).
@@ -60,6 +62,7 @@ class Library {
     std::map<std::string, Symbol> symbols_;
     std::map<std::string, Factory> factories_;
     std::map<std::string, std::vector<std::pair<int, FrameScript>>> scripts_;
+    std::mutex drawingsMutex_;  // guards drawings_
     std::map<std::string, std::shared_ptr<const Drawing>> drawings_;
 };
 

@@ -157,6 +157,14 @@ Renderer::~Renderer() {
 void Renderer::prepare(std::vector<Ahead> items) {
     ahead_ = std::move(items);
     aheadNext_ = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        loads_.clear();
+        loadNext_ = 0;
+        for (const Ahead& a : ahead_)
+            if (!a.drawing && a.load) loads_.push_back(a.load);
+    }
+    wake_.notify_one();
     // Posted from the next frame on, once that frame has drawn what it needs itself.
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
 }
@@ -178,8 +186,20 @@ void Renderer::finishPreparing() {
 void Renderer::workerLoop() {
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+        wake_.wait(lock, [&] { return stop_ || !todo_.empty() || loadNext_ < loads_.size(); });
         if (stop_) return;
+        if (todo_.empty()) {
+            // Nothing to rasterise: load the next planned drawing (the library keeps it).
+            auto load = loads_[loadNext_++];
+            lock.unlock();
+            try {
+                load();
+            } catch (const std::exception&) {
+                // Missing art fails where it is placed, not ahead of time.
+            }
+            lock.lock();
+            continue;
+        }
         Job job = std::move(todo_.front());
         todo_.pop_front();
         busy_ = true;

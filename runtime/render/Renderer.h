@@ -80,7 +80,9 @@ class Renderer {
         bool animated = false, inBetween = false;
     };
     // Rasterises these on a worker thread, in order, while frames go on; each render takes
-    // in what is done. Replaces whatever was still waiting.
+    // in what is done. Replaces whatever was still waiting. The worker also loads every
+    // item's drawing in between, whether or not its raster fits the budget, so that a
+    // screen's first frame parses nothing.
     void prepare(std::vector<Ahead> items);
     // Waits until everything prepared so far is rasterised and taken in.
     void finishPreparing();
@@ -183,9 +185,11 @@ class Renderer {
     std::size_t aheadNext_ = 0;
     std::set<Key> posted_;  // keys with a job out, on the loop side
     std::size_t postedBytes_ = 0;
-    std::mutex mutex_;  // guards todo_, done_, stop_
+    std::mutex mutex_;  // guards todo_, done_, stop_, loads_, loadNext_
     std::condition_variable wake_, idle_;
     std::deque<Job> todo_;
+    std::vector<std::function<std::shared_ptr<const Drawing>()>> loads_;
+    std::size_t loadNext_ = 0;
     std::vector<Job> done_;
     bool stop_ = false, busy_ = false;
     std::thread worker_;

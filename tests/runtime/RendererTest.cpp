@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "RuntimeWorld.h"
 #include "runtime/app/Backend.h"
@@ -118,6 +121,24 @@ TEST_F(RendererTest, GlowSurroundsTheDrawingInTheFilterColour) {
     expectNear(32, 22, {0, 230, 0});
     expectNear(26, 32, red);  // the drawing itself on top of its glow
     expectNear(1, 1, black);
+}
+
+TEST_F(RendererTest, PlannedDrawingsAreLoadedAheadWithoutFramesOrRasterBudget) {
+    // Far larger than the raster budget: their rasters are never made ahead, yet every
+    // drawing is parsed in the background so that its first frame parses nothing.
+    std::atomic<int> loads = 0;
+    std::vector<rt::Renderer::Ahead> plan(40);
+    for (auto& a : plan) {
+        a.load = [&] {
+            ++loads;
+            return drawing;
+        };
+        a.m = rt::Matrix{300, 0, 0, 300, 0, 0};
+    }
+    renderer.prepare(std::move(plan));
+    for (int i = 0; i < 500 && loads < 40; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(loads, 40);
 }
 
 }  // namespace
