@@ -28,7 +28,7 @@ class Writer {
         }
     }
     StyledText take() {
-        while (!out_.text.empty() && out_.text.back() == '\n') out_.text.pop_back();
+        cut(out_.text.find_last_not_of('\n') + 1);
         return std::move(out_);
     }
 
@@ -69,11 +69,27 @@ class Writer {
     // Ends the current line and leaves up to `lines` line breaks before what follows.
     void paragraph(int lines) {
         if (out_.text.empty()) return;
-        while (!out_.text.empty() && out_.text.back() == ' ') out_.text.pop_back();
+        cut(out_.text.find_last_not_of(' ') + 1);
         int have = 0;
         for (auto it = out_.text.rbegin(); it != out_.text.rend() && *it == '\n'; ++it) ++have;
         for (; have < lines; ++have) out_.text += '\n';
         space_ = true;
+    }
+
+    // Shortens the text to `size` bytes. Spans taken before reach no further; one left
+    // empty goes, with its link. Span ends never decrease in the list, so only its tail
+    // can reach past the cut.
+    void cut(std::size_t size) {
+        out_.text.resize(size);
+        std::size_t link = out_.links.size();
+        for (std::size_t i = out_.spans.size(); i-- > 0 && out_.spans[i].end > size;) {
+            rt::TextSpan& s = out_.spans[i];
+            if (s.color) --link;
+            s.end = size;
+            if (s.start < s.end) continue;
+            if (s.color) out_.links.erase(out_.links.begin() + static_cast<std::ptrdiff_t>(link));
+            out_.spans.erase(out_.spans.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     }
 
     // HTML whitespace collapses to one space.

@@ -10,6 +10,7 @@ pkgs=(
   libpng-dev libjpeg-dev libgif-dev libxml2-dev libcups2-dev
   libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth python3 librsvg2-bin
 )
 missing=()

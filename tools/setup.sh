@@ -7,6 +7,9 @@
 #   tools/setup.sh sheets [DIR]  contact sheets of every shown text in every language
 #   tools/setup.sh monkey [SEEDS [FRAMES]]  random play under the sanitizers, one process
 #                         a seed, 4 at a time (MONKEY_JOBS); figures and a memory plot
+#   tools/setup.sh fuzz [RUNS] [SECONDS] [TARGET...]  builds the fuzz targets (clang, ASan,
+#                 UBSan) and runs each for RUNS inputs (default 1000000) or SECONDS, whichever
+#                 ends first; NEST_FUZZ_JOBS targets at a time (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
@@ -63,8 +66,15 @@ case "$mode" in
       "./build/asan/monkey --seed {} --frames $frames --out $out >$out/seed-{}.out 2>$out/seed-{}.err; echo \$? >$out/seed-{}.rc"
     python3 tools/monkey/report.py "$out"
     ;;
+  fuzz)
+    build fuzz
+    runs=${1:-1000000}
+    seconds=${2:-0}
+    shift 2 || shift $# || true
+    bash tools/fuzz-run.sh build/fuzz "$runs" "$seconds" "${NEST_FUZZ_JOBS:-5}" "$@"
+    ;;
   *)
-    echo "usage: tools/setup.sh run|test|asan|bench|sheets|monkey" >&2
+    echo "usage: tools/setup.sh run|test|asan|bench|sheets|monkey|fuzz" >&2
     exit 2
     ;;
 esac

@@ -114,7 +114,7 @@ void Library::bind(Clip& clip, const std::string& className) {
     if (const auto* scripts = frameScripts(className)) {
         // The clip owns its scripts, so the reference it captures cannot dangle.
         for (const auto& [frame, script] : *scripts)
-            clip.addFrameScript(frame, [&clip, script] { script(clip); });
+            clip.addFrameScript(frame, [&clip, fn = script] { fn(clip); });
     }
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+// The cross-promotion client on a stage with the real art and a transport the target
+// answers itself. Built once per process; every input starts the client afresh on an
+// emptied data folder.
+#include <stdexcept>
+
+#include "FuzzSupport.h"
+#include "promo/PromoWorld.h"
+#include "runtime/util/DebugLog.h"
+
+namespace fuzz {
+
+inline const std::string kGameKey = "0123456789abcdef0123456789abcdef";
+
+struct PromoFixture {
+    promo_test::PromoWorld world{scratch() / "promo"};
+    std::shared_ptr<rt::Container> holder = std::make_shared<rt::Container>();
+
+    static PromoFixture& get() {
+        static PromoFixture f;
+        return f;
+    }
+
+    // The client as at a fresh start of the game; init sends the registration request.
+    void restart() {
+        promo::OrbiVanta::reset();
+        world.paths.clearAll();
+        world.transport->requests.clear();
+        rt::DebugLog::clear();
+        while (holder->numChildren() > 0) holder->removeChildAt(0);
+        if (!holder->parent()) world.stage->addChild(holder);
+        promo::Path::configure("svc.test:8443/");
+        promo::OrbiVanta::attach(std::make_shared<promo::PromoHost>(
+            promo::PromoHost{*world.stage, *world.platform, world.transport,
+                             std::make_shared<rt::BackgroundQueue>(world.loop)}));
+        promo::OrbiVanta::init(kGameKey);
+    }
+
+    // Answers the newest request to the route. A malformed answer is refused with the
+    // client's runtime_error; anything else escaping is a fault.
+    bool answer(const std::string& route, const std::string& body) {
+        const auto found = world.transport->find(route);
+        if (found.empty()) return false;
+        try {
+            world.transport->answer(found.back(), body);
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+        return true;
+    }
+
+    // Lets pictures decode and a few frames run over what the answer built.
+    void run(int frames) {
+        world.settle();
+        world.tick(frames);
+    }
+};
+
+}  // namespace fuzz
