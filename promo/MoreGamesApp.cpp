@@ -43,16 +43,21 @@ ImagePtr decodeIcon(const std::string& bytes) {
         rt::ImageCodec::fitWithin(*img, MoreGamesApp::kIconMaxSide));
 }
 
-bool writeText(const std::filesystem::path& file, const std::string& text) {
-    try {
-        std::filesystem::create_directories(file.parent_path());
-        if (rt::LengthPrefixedFile::write(file, text)) return true;
-    } catch (const std::exception& e) {
-        rt::trace(std::string("[orbivanta] cache file kept as it was: ") + e.what());
-        return false;
-    }
-    rt::trace("[orbivanta] cache file not written: " + file.filename().string());
-    return false;
+// An atomic write waits for the disk twice; on the worker it costs the frame nothing, and
+// the one worker keeps writes to a file in the order they were asked for.
+void writeText(const std::filesystem::path& file, std::string text) {
+    OrbiVanta::host().background->run([file, text = std::move(text)] {
+        std::string failure;
+        try {
+            std::filesystem::create_directories(file.parent_path());
+            if (!rt::LengthPrefixedFile::write(file, text))
+                failure = "cache file not written: " + file.filename().string();
+        } catch (const std::exception& e) {
+            failure = std::string("cache file kept as it was: ") + e.what();
+        }
+        if (failure.empty()) return rt::BackgroundQueue::LoopPart();
+        return rt::BackgroundQueue::LoopPart([failure] { rt::trace("[orbivanta] " + failure); });
+    });
 }
 
 }  // namespace
