@@ -26,9 +26,8 @@ constexpr std::size_t kJobsOut = 2;
 constexpr double kMaxRaster = 4096;
 // More separate damage than this is painted as one frame.
 constexpr std::size_t kMaxDamageRects = 8, kMaxRawDamage = 256;
-// Damage this large is painted in bands on several threads.
+// Damage this large is painted in bands on several threads (kPaintBands).
 constexpr std::int64_t kBandedArea = 256 * 1024;
-constexpr int kPaintBands = 4;
 
 PixelRect pixelBox(const Rect& r) {
     const double l = std::floor(r.x), t = std::floor(r.y);
@@ -531,14 +530,11 @@ void Renderer::paintDamage() {
         paintBand(top, bottom);
     } else {
         // Every pixel is computed as in one pass, whichever band it falls in.
-        std::vector<std::thread> helpers;
         const int step = (bottom - top + bands - 1) / bands;
-        for (int i = 1; i < bands; ++i) {
+        painters_.run(bands, [&](int i) {
             const int y0 = top + i * step, y1 = std::min(bottom, y0 + step);
-            if (y0 < y1) helpers.emplace_back(paintBand, y0, y1);
-        }
-        paintBand(top, std::min(bottom, top + step));
-        for (std::thread& t : helpers) t.join();
+            if (y0 < y1) paintBand(y0, y1);
+        });
     }
     cairo_surface_mark_dirty(surface_);
 }

@@ -15,6 +15,7 @@
 
 #include "runtime/display/Geometry.h"
 #include "runtime/display/GlowFilter.h"
+#include "runtime/render/PartPool.h"
 #include "runtime/render/PixelRect.h"
 
 typedef struct _cairo cairo_t;
@@ -177,6 +178,9 @@ class Renderer {
     };
     std::unordered_map<const void*, Seen> seen_;
     std::vector<Op> ops_, lastOps_;
+    // Large damage is painted in bands, by helpers and the frame's own thread.
+    static constexpr int kPaintBands = 4;
+    PartPool painters_{kPaintBands - 1};
     std::vector<PixelRect> damage_;
     std::size_t cacheBytes_ = 0, unshownBytes_ = 0;
     std::size_t rasterised_ = 0, framesPainted_ = 0, pixelsPainted_ = 0, preparedAhead_ = 0;
