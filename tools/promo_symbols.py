@@ -1,5 +1,7 @@
 """assets/symbols/promo.json: the clips of the cross-promotion client (the
 more-games overlay and its rows, the carousel banner) and the banner placeholder."""
+import math
+
 WO, CO = "#5B4636", "#3E4A6B"
 
 
@@ -16,10 +18,19 @@ def text(w, h, size, color="#FFFFFF", align="center", **kw):
                      "align": align}, **kw}
 
 
-def turning(drawing, frames, **kw):
-    """One drawing turned a step further on every frame."""
-    keys = [{"f": f, "rotation": (f - 1) * 360 / frames} for f in range(1, frames + 1)]
-    return {"frames": frames, "children": [art(drawing, keys=keys, **kw)]}
+def chase(disc, dot, frames, dots, radius, scale):
+    """Dots round a disc, the brightest one a step further on every frame and the ones
+    behind it fading: a spinner whose frames only change the dots' alpha."""
+    children = [art(disc, scale=scale)]
+    for k in range(dots):
+        a = math.radians(k * 360 / dots - 90)
+        keys = []
+        for f in range(1, frames + 1):
+            behind = ((f - 1) * dots / frames - k) % dots
+            keys.append({"f": f, "alpha": round(1 - 0.9 * behind / dots, 3)})
+        children.append(art(dot, x=round(radius * scale * math.cos(a), 2),
+                            y=round(radius * scale * math.sin(a), 2), scale=scale, keys=keys))
+    return {"frames": frames, "children": children}
 
 
 def pulse(drawing, frames, scale_from, scale_to):
@@ -60,7 +71,7 @@ def symbols():
         "McMoreGamesAppNew": {"children": [art("promo_badge_new"), text(104, 38, 24, name="txt", x=8, y=4)]},
         "McMoreGamesAppInstall": {"children": [art("promo_btn_install"),
                                                text(190, 56, 30, name="txt", x=15, y=6)]},
-        "McMoreGamesAppSpinner": turning("promo_spinner", 20, scale=0.8),
+        "McMoreGamesAppSpinner": chase("promo_spinner", "promo_spinner_dot", 20, 12, 30, 0.8),
         # The carousel banner: a 290 x 240 box with its origin at the top centre.
         "McOrbivantaBanner": {"children": [
             art("promo_banner_card", x=-145),

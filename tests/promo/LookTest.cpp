@@ -103,3 +103,49 @@ TEST(Look, OverlayWithTwentyEntries) {
                      ->need("skeleton")
                      ->visible());
 }
+
+// Rows whose icon has not arrived show the placeholder with the turning spinner over it;
+// rows whose icon arrived show only the icon.
+TEST(Look, OverlayWhileIconsLoadShowsTurningSpinners) {
+    PromoWorld w;
+    OrbiVanta::init(kKey);
+    w.transport->answer(0, authAnswer(20, 1));
+    w.settle();
+    // Only the even games' icons ever arrive.
+    for (int k = 0; k < 12; ++k) {
+        w.tick(30);
+        for (std::size_t i : w.transport->find("/images/uploads/g")) {
+            const std::string& url = w.transport->requests[i].url;
+            const int game = std::stoi(url.substr(url.rfind("/g") + 2));
+            if (game % 2 == 0 && !w.transport->requests[i].answered)
+                w.transport->answer(i, pngOf(128, 128, 255, 111, 145));
+        }
+        w.settle();
+    }
+    OrbiVanta::showMoreGamesApp(*w.stage);
+    w.tick(3);
+    auto before = paint(w, "overlay_20_loading");
+    w.tick(1);
+    auto after = paint(w, "overlay_20_loading_next");
+    auto& rows = OrbiVanta::moreGamesApp->view().rows();
+    for (int i = 0; i < 6; ++i) {
+        const int cy = static_cast<int>((116 + i * 128 + 63) * 0.8);
+        const bool loaded = i % 2 == 0;
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)].mc->need("loadingCircle")->visible(), !loaded)
+            << "row " << i;
+        if (loaded) {
+            EXPECT_EQ(pixelAt(*before, 184, cy) & 0xFFFFFF, 0xFF6F91u) << "row " << i;
+            continue;
+        }
+        // The spinner's dots are dark and stand elsewhere a frame later.
+        int dark = 0, moved = 0;
+        for (int y = cy - 26; y <= cy + 26; ++y)
+            for (int x = 184 - 32; x <= 184 + 32; ++x) {
+                const std::uint32_t p = pixelAt(*before, x, y);
+                if ((p & 0xFF) < 0xA0) ++dark;
+                if (p != pixelAt(*after, x, y)) ++moved;
+            }
+        EXPECT_GT(dark, 100) << "row " << i;
+        EXPECT_GT(moved, 100) << "row " << i;
+    }
+}

@@ -72,12 +72,11 @@ def pill_flat(name, w, h, base, outline):
 
 
 def spinner():
-    # Twelve dots fading round the circle; the clip turns it one step per frame.
-    body = []
-    for k in range(12):
-        a = math.radians(k * 30 - 90)
-        body.append(circle(30 * math.cos(a), 30 * math.sin(a), 3 + k * .45, fill=CO, op=round(.15 + k * .07, 2)))
-    svg('promo_spinner', 80, 80, body, center=True)
+    # A pale disc that lifts the spinner off the placeholder, and the one dot the spinner
+    # clip sets round it twelve times; the clip fades the dots in turn rather than turning
+    # a drawing, so every frame is drawn from the same few rasters.
+    svg('promo_spinner', 80, 80, [circle(0, 0, 39, fill='#FFFFFF', fop=.75)], center=True)
+    svg('promo_spinner_dot', 14, 14, [circle(0, 0, 6, fill=CO)], center=True)
 
 
 def banner_card():
