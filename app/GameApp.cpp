@@ -103,6 +103,8 @@ void GameApp::start() {
 bool GameApp::frame() {
     const double now = backend_->nextFrame();
     backend_->pumpInput(*stage_, app_);
+    if (backend_->networkChanged()) network_.reported(now);
+    network_.update(now);
     stage_->tick(now);
     backend_->present(*stage_);
     return !app_.exitRequested();

@@ -3,6 +3,7 @@
 
 #include "app/Options.h"
 #include "game/Components.h"
+#include "runtime/app/NetworkNotice.h"
 #include "runtime/app/Platform.h"
 
 namespace rt {
@@ -41,6 +42,8 @@ class GameApp {
     rt::Stage& stage() { return *stage_; }
     rt::Loop& loop() { return loop_; }
     rt::AppEvents& appEvents() { return app_; }
+    // Turns the backend's connectivity reports (or a script's) into the network notice.
+    rt::NetworkNotice& networkNotice() { return network_; }
     rt::Platform& platform() { return *platform_; }
     game::GameRoot* root() const { return root_.get(); }
     rt::Backend& backend() { return *backend_; }
@@ -57,6 +60,7 @@ class GameApp {
     std::unique_ptr<rt::Backend> backend_;
     rt::HeadlessBackend* headless_ = nullptr;
     rt::AppEvents app_;
+    rt::NetworkNotice network_{app_};
     std::unique_ptr<rt::StoragePaths> paths_;
     rt::Settings settings_;
     rt::ExtensionRegistry extensions_;

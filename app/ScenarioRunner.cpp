@@ -144,6 +144,8 @@ void ScenarioRunner::run(const std::string& line) {
         app_.appEvents().deactivated();
     } else if (cmd == "activate") {
         app_.appEvents().activated();
+    } else if (cmd == "network") {
+        app_.networkNotice().reported(app_.backend().now());
     } else if (cmd == "net") {
         waitForNetwork(args.size() > 1 ? std::stod(args[1]) : 10000);
     } else if (cmd == "screenshot") {

@@ -40,6 +40,8 @@ class Backend {
     virtual Renderer* frameRenderer() { return nullptr; }
     // The system's preferred language code, or "" when it offers none.
     virtual std::string preferredLanguage() const { return {}; }
+    // True when the system reported a change of network connectivity since the last call.
+    virtual bool networkChanged() { return false; }
 };
 
 }  // namespace rt

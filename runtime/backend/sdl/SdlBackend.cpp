@@ -9,6 +9,7 @@
 #include "runtime/backend/sdl/SdlLinkOpener.h"
 #include "runtime/backend/sdl/SdlSound.h"
 #include "runtime/display/Stage.h"
+#include "runtime/net/NetlinkWatch.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/time/Loop.h"
 
@@ -222,6 +223,7 @@ class SdlBackend : public Backend {
     SoundSystem& sound() override { return sound_; }
     LinkOpener& links() override { return links_; }
     Renderer* frameRenderer() override { return window_.renderer(); }
+    bool networkChanged() override { return network_.changed(); }
 
     std::string preferredLanguage() const override {
         SDL_Locale* locales = SDL_GetPreferredLocales();
@@ -237,6 +239,7 @@ class SdlBackend : public Backend {
     SdlSound sound_;
     SdlLinkOpener links_;
     Window window_;
+    NetlinkWatch network_;
     Uint64 start_;
     double next_ = 0, now_ = 0;
 };
