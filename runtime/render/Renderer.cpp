@@ -14,6 +14,7 @@
 #include "runtime/render/Bitmap.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/GlowRaster.h"
+#include "runtime/render/RotatedBlit.h"
 #include "runtime/text/TextLayout.h"
 
 namespace rt {
@@ -539,6 +540,39 @@ void Renderer::paintDamage() {
     cairo_surface_mark_dirty(surface_);
 }
 
+// The general compositor is slow for rotated sources; this draws straight into the target's
+// pixels, inside the context's clip. False when the clip is not made of rectangles.
+bool Renderer::paintRotated(cairo_t* cr, const Op& op) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    const int dx = static_cast<int>(ox), dy = static_cast<int>(oy);
+    const PixelRect bounds{op.bounds.x + dx, op.bounds.y + dy, op.bounds.w, op.bounds.h};
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    const bool rectangles = list->status == CAIRO_STATUS_SUCCESS;
+    std::vector<PixelRect> clip;
+    for (int i = 0; rectangles && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        clip.push_back(PixelRect{static_cast<int>(r.x) + dx, static_cast<int>(r.y) + dy,
+                                 static_cast<int>(r.width), static_cast<int>(r.height)}
+                           .intersected(bounds));
+    }
+    cairo_rectangle_list_destroy(list);
+    if (!rectangles) return false;
+    cairo_surface_flush(target);
+    const PixelView dst{cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
+                        cairo_image_surface_get_height(target),
+                        cairo_image_surface_get_stride(target)};
+    const Raster& r = *op.raster;
+    const PixelView src{cairo_image_surface_get_data(r.surface), r.w, r.h,
+                        cairo_image_surface_get_stride(r.surface)};
+    blitRotated(src, Matrix{1, 0, 0, 1, ox, oy} * op.m * Matrix{1, 0, 0, 1, r.ox, r.oy}, op.alpha,
+                dst, clip);
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
 void Renderer::paintOp(cairo_t* cr, const Op& op) {
     switch (op.kind) {
         case OpKind::Fill: {
@@ -551,7 +585,9 @@ void Renderer::paintOp(cairo_t* cr, const Op& op) {
             return;
         }
         case OpKind::Blit:
+            break;
         case OpKind::Scaled:
+            if ((op.m.b != 0 || op.m.c != 0) && paintRotated(cr, op)) return;
             break;
     }
     // A surface of its own over the raster's pixels: bands painting at once share no

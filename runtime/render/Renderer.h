@@ -157,6 +157,7 @@ class Renderer {
     void post(const Key& key, const std::shared_ptr<const Drawing>& d, const Matrix& m);
     void workerLoop();
     static void paintOp(cairo_t* cr, const Op& op);
+    static bool paintRotated(cairo_t* cr, const Op& op);
     Raster* find(const Key& key, std::uint64_t revision);
     Raster& store(const Key& key, Raster r);
     void evict();

@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "runtime/display/Graphic.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/render/RotatedBlit.h"
 
 namespace {
 
@@ -236,6 +238,76 @@ TEST(DamageTest, MergedRectanglesCoverEveryInputPixel) {
             EXPECT_EQ(covered, r.area()) << "cap " << cap;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Soft-edged content with every channel varying, in premultiplied ARGB32.
+cairo_surface_t* testPattern(int w, int h) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, h);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.2, 0, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0, 0.4, 1, 0.5);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, w / 2.0, h / 2.0, w / 2.5, 0, 6.3);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+}
+
+rt::PixelView viewOf(cairo_surface_t* s) {
+    return {cairo_image_surface_get_data(s), cairo_image_surface_get_width(s),
+            cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s)};
+}
+
+cairo_surface_t* greyCanvas() {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 160, 120);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.3, 0.5, 0.3);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+}
+
+TEST(RotatedBlitTest, MatchesTheGeneralCompositorAndPaintsOverlappingClipsOnce) {
+    cairo_surface_t* src = testPattern(64, 48);
+    struct Case {
+        double degrees, scale, alpha;
+    };
+    for (const Case c : {Case{30, 1.3, 1}, Case{-75, 0.6, 0.4}, Case{180, 1, 0.8}}) {
+        const rt::Matrix m = rt::Matrix::fromTransform(80, 60, c.scale, c.scale, c.degrees) *
+                             rt::Matrix{1, 0, 0, 1, -32, -24};
+        cairo_surface_t* want = greyCanvas();
+        cairo_t* cr = cairo_create(want);
+        cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+        cairo_set_matrix(cr, &cm);
+        cairo_set_source_surface(cr, src, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_paint_with_alpha(cr, c.alpha);
+        cairo_destroy(cr);
+        cairo_surface_flush(want);
+
+        cairo_surface_t* got = greyCanvas();
+        // Two overlapping rectangles and a third apart, covering the whole canvas.
+        rt::blitRotated(viewOf(src), m, c.alpha, viewOf(got),
+                        {{0, 0, 100, 120}, {60, 0, 100, 80}, {100, 80, 60, 40}});
+        const rt::PixelView a = viewOf(want), b = viewOf(got);
+        int worst = 0;
+        for (int y = 0; y < a.h; ++y)
+            for (int x = 0; x < a.w * 4; ++x)
+                worst =
+                    std::max(worst, std::abs(a.data[y * a.stride + x] - b.data[y * b.stride + x]));
+        EXPECT_LE(worst, 4) << c.degrees << " degrees";
+        cairo_surface_destroy(want);
+        cairo_surface_destroy(got);
+    }
+    cairo_surface_destroy(src);
 }
 
 }  // namespace
