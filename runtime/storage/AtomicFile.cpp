@@ -1,12 +1,14 @@
 #include "runtime/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <random>
@@ -102,14 +104,36 @@ bool AtomicFile::isTempOf(const std::filesystem::path& target, const std::filesy
            file.filename().string().starts_with(prefix);
 }
 
-void AtomicFile::removeStaleTemps(const std::filesystem::path& target) {
+namespace {
+
+// Temporaries are named after their writer's pid: one whose writer is gone is nobody's
+// write in progress. A pid in use again only keeps a temporary longer.
+bool writerGone(const std::filesystem::path& target, const std::filesystem::path& temp) {
+    const std::string name = temp.filename().string();
+    const char* digits = name.c_str() + target.filename().string().size() + kTempMark.size();
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '.' || pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+template <typename Stale>
+void removeTemps(const std::filesystem::path& target, Stale stale) {
+    const int saved = errno;
     std::error_code ec;
     const auto folder = target.has_parent_path() ? target.parent_path() : ".";
     for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
         std::error_code ignored;
-        if (isTempOf(target, e.path()) && e.is_regular_file(ignored))
+        if (AtomicFile::isTempOf(target, e.path()) && e.is_regular_file(ignored) && stale(e.path()))
             std::filesystem::remove(e.path(), ignored);
     }
+    errno = saved;
+}
+
+}  // namespace
+
+void AtomicFile::removeStaleTemps(const std::filesystem::path& target) {
+    removeTemps(target, [](const std::filesystem::path&) { return true; });
 }
 
 void AtomicFile::setWriteWatch(WriteWatch watch) {
@@ -160,6 +184,8 @@ bool watched(const std::filesystem::path& target, std::span<const std::uint8_t> 
 
 bool AtomicFile::write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
     return watched(target, bytes, [&] {
+        // What writes killed before this one left behind, in any folder, shared or not.
+        removeTemps(target, [&](const std::filesystem::path& t) { return writerGone(target, t); });
         std::filesystem::path temp;
         const char* failed = writeTemp(target, bytes, temp);
         if (!failed && FileCalls::rename(temp.c_str(), target.c_str()) != 0) failed = "rename";
@@ -178,6 +204,7 @@ AtomicFile::Created AtomicFile::create(const std::filesystem::path& target,
                                        std::span<const std::uint8_t> bytes) {
     Created result = Created::Failed;
     watched(target, bytes, [&] {
+        removeTemps(target, [&](const std::filesystem::path& t) { return writerGone(target, t); });
         std::filesystem::path temp;
         const char* failed = writeTemp(target, bytes, temp);
         const bool linked = !failed && FileCalls::link(temp.c_str(), target.c_str()) == 0;

@@ -40,7 +40,8 @@ class AtomicFile {
     // The bytes of a readable regular file within the cap, else nullopt.
     static std::optional<std::string> read(const std::filesystem::path& path,
                                            std::size_t maxBytes = kDefaultMaxBytes);
-    // Temporaries are named <target>.tmp.<random>; a write interrupted by a crash leaves one.
+    // Temporaries are named <target>.tmp.<pid>.<count>.<random>; a write interrupted by a
+    // crash leaves one, and the next write of the target removes those whose writer is gone.
     static bool isTempOf(const std::filesystem::path& target, const std::filesystem::path& file);
     // Removes what interrupted writes of target left behind. Only for a process that holds
     // the folder alone: another writer's temporary would go too.

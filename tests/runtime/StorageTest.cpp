@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -112,7 +113,8 @@ TEST_F(StorageTest, UnreadableStoreFileReadsEmptyAndLogsOnce) {
 
 TEST_F(StorageTest, StaleTempFileFromInterruptedWriteIsIgnoredAndTidiedByTheFolderHolder) {
     seed("save", "room", "old");
-    const fs::path stale = storeFile("save").string() + ".tmp.1234.0.abc";
+    // Pid 1 always runs: its temporary may be a write in progress.
+    const fs::path stale = storeFile("save").string() + ".tmp.1.0.abc";
     writeRaw(stale, R"({"room":"half-writ)");
 
     auto store = KeyValueStore::open(paths(), "save");
@@ -124,6 +126,24 @@ TEST_F(StorageTest, StaleTempFileFromInterruptedWriteIsIgnoredAndTidiedByTheFold
     store = KeyValueStore::open(StoragePaths(dataDir, StoragePaths::Access::Exclusive), "save");
     EXPECT_EQ(store->get("room"), "new");
     EXPECT_EQ(tempsOf(storeFile("save")), 0);
+}
+
+// A writer killed mid-write leaves its temporary; the next write of the file, in any
+// folder, removes it once that writer is gone, so crashes do not fill the disk.
+TEST_F(StorageTest, TemporariesOfWritersThatAreGoneGoWithTheNextWrite) {
+    seed("save", "room", "old");
+    const pid_t gone = ::fork();
+    if (gone == 0) std::_Exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string target = storeFile("save").string();
+    const fs::path dead = target + ".tmp." + std::to_string(gone) + ".3.ff";
+    const fs::path live = target + ".tmp.1.3.ff";
+    const fs::path other = storeFile("other").string() + ".tmp." + std::to_string(gone) + ".0.1";
+    for (const auto& p : {dead, live, other}) writeRaw(p, "{\"room\":\"ha");
+    ASSERT_TRUE(AtomicFile::write(storeFile("save"), std::string(R"({"room":"new"})")));
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live)) << "its writer may still be at work";
+    EXPECT_TRUE(fs::exists(other)) << "only the written file's temporaries";
 }
 
 TEST_F(StorageTest, FailedWriteAtAnyStepKeepsOldContent) {
