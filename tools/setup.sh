@@ -10,6 +10,7 @@
 #   tools/setup.sh fuzz [RUNS] [SECONDS] [TARGET...]  builds the fuzz targets (clang, ASan,
 #                 UBSan) and runs each for RUNS inputs (default 1000000) or SECONDS, whichever
 #                 ends first; NEST_FUZZ_JOBS targets at a time (default 5)
+#   tools/setup.sh kill [N]  the game's saves killed N times (default 1000), every file checked
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
@@ -50,6 +51,11 @@ case "$mode" in
     build release
     for b in build/release/bench/*_bench; do "$b" "$@"; done
     ;;
+  kill)
+    # The test run kills 20 times; this is the long run.
+    build ci
+    NEST_KILLS=${1:-1000} ./build/ci/tests/storage_tests --gtest_filter='KillTest.*'
+    ;;
   sheets)
     build release
     ./build/release/loc_sheet "${1:-contact-sheets}"
@@ -74,7 +80,7 @@ case "$mode" in
     bash tools/fuzz-run.sh build/fuzz "$runs" "$seconds" "${NEST_FUZZ_JOBS:-5}" "$@"
     ;;
   *)
-    echo "usage: tools/setup.sh run|test|asan|bench|sheets|monkey|fuzz" >&2
+    echo "usage: tools/setup.sh run|test|asan|bench|sheets|monkey|fuzz|kill" >&2
     exit 2
     ;;
 esac

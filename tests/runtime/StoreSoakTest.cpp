@@ -1,14 +1,12 @@
 // Two copies of the app on one data folder, killed at random moments over and over: no
 // store is ever seen empty or torn, and no key whose flush was reported is lost.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -19,72 +17,46 @@
 #include "runtime/storage/DataFolderLock.h"
 #include "runtime/storage/KeyValueStore.h"
 #include "runtime/storage/StoragePaths.h"
+#include "tests/support/KilledChild.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kDirVar = "NEST_SOAK_DIR";
-constexpr const char* kFdVar = "NEST_SOAK_FD";
 constexpr const char* kRunVar = "NEST_SOAK_RUN";
+using testsupport::KilledChild;
 
 // The writer side, started by the soak below as a fresh copy of this program: it holds
 // the folder if it can (as the app does) and reports every key once its flush returned.
 TEST(StoreSoakWriter, Run) {
     const char* dir = std::getenv(kDirVar);
-    if (!dir) GTEST_SKIP() << "only run as the soak's child";
-    const int fd = std::atoi(std::getenv(kFdVar));
+    if (!dir || !KilledChild::inChild()) GTEST_SKIP() << "only run as the soak's child";
     const std::string run = std::getenv(kRunVar);
     auto lock = rt::DataFolderLock::tryAcquire(dir);
     const rt::StoragePaths paths(
         dir, lock ? rt::StoragePaths::Access::Exclusive : rt::StoragePaths::Access::ReadOnly);
     auto store = rt::KeyValueStore::open(paths, "soak");
-    if (::write(fd, "+\n", 2) != 2) std::_Exit(3);  // started: the kill may come any time now
+    KilledChild::report("+");  // started: the kill may come any time now
     for (int n = 0;; ++n) {
         const std::string key = "r" + run + "k" + std::to_string(n);
         store->set(key, std::string(64, 'v'));
-        if (store->flush()) {
-            const std::string line = key + "\n";
-            if (::write(fd, line.data(), line.size()) < 0) std::_Exit(3);
-        } else {
+        if (store->flush())
+            KilledChild::report(key);
+        else
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
     }
 }
 
-struct Copy {
-    pid_t pid = -1;
-    int out = -1;
-};
-
-Copy start(const fs::path& dir, int run) {
-    int pipeFds[2];
-    EXPECT_EQ(::pipe(pipeFds), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        ::setenv(kDirVar, dir.c_str(), 1);
-        ::setenv(kFdVar, std::to_string(pipeFds[1]).c_str(), 1);
-        ::setenv(kRunVar, std::to_string(run).c_str(), 1);
-        const char* argv[] = {"soak-writer", "--gtest_filter=StoreSoakWriter.Run", nullptr};
-        ::execv("/proc/self/exe", const_cast<char* const*>(argv));
-        std::_Exit(127);
-    }
-    ::close(pipeFds[1]);
-    // Wait until the copy runs, so a busy machine's slow start does not eat the pauses.
-    char ready[2];
-    EXPECT_EQ(::read(pipeFds[0], ready, 2), 2);
-    return {pid, pipeFds[0]};
+std::unique_ptr<KilledChild> start(const fs::path& dir, int run) {
+    return std::make_unique<KilledChild>(
+        "StoreSoakWriter.Run", std::map<std::string, std::string>{{kDirVar, dir.string()},
+                                                                  {kRunVar, std::to_string(run)}});
 }
 
-// Kills the copy and collects the keys it reported, whole lines only.
-void stop(Copy& c, std::set<std::string>& reported) {
-    ::kill(c.pid, SIGKILL);
-    ::waitpid(c.pid, nullptr, 0);
-    std::string all;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(c.out, buf, sizeof buf)) > 0;) all.append(buf, n);
-    ::close(c.out);
+// Kills the copy and collects the keys it reported.
+void stop(KilledChild& c, std::set<std::string>& reported) {
+    const std::string all = c.kill();
     for (std::size_t pos = 0, end; (end = all.find('\n', pos)) != std::string::npos; pos = end + 1)
         reported.insert(all.substr(pos, end - pos));
 }
@@ -109,17 +81,17 @@ TEST(StoreSoak, TwoCopiesKilledTwoHundredTimesNeverTearOrLoseAStore) {
         if (all)
             for (const std::string& key : reported) lost += !doc.contains(key);
     };
-    Copy copies[2] = {start(dir, runs++), start(dir, runs++)};
+    std::unique_ptr<KilledChild> copies[2] = {start(dir, runs++), start(dir, runs++)};
     const int kKills = 200;
     for (int kill = 0; kill < kKills; ++kill) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(pause(rng));
         while (std::chrono::steady_clock::now() < until) check(false);
-        Copy& victim = copies[which(rng)];
-        stop(victim, reported);
+        auto& victim = copies[which(rng)];
+        stop(*victim, reported);
         check(true);
         victim = start(dir, runs++);
     }
-    for (Copy& c : copies) stop(c, reported);
+    for (auto& c : copies) stop(*c, reported);
     check(true);
     fs::remove_all(dir);
     std::cout << "kills " << kKills << ", reads " << reads << ", keys " << reported.size()
