@@ -208,22 +208,27 @@ void MoreGamesApp::downloadDone(const std::shared_ptr<GameInfo>& g, ImagePtr ima
     std::erase(_iconLoaderNeedArr, g);
     if (g->icon_loaded) return;
     g->icon_loaded = true;
-    writeEntryFile(*g);
     g->icon_bmp = image;
     iconArrived(*g);
     const auto file = entryDir(*g) / "ico.ibm";
-    OrbiVanta::host().background->run([file, image]() -> rt::BackgroundQueue::LoopPart {
-        const auto png = rt::ImageCodec::encodePng(*image);
-        bool ok = !png.empty();
-        try {
-            std::filesystem::create_directories(file.parent_path());
-            ok = ok && rt::AtomicFile::write(file, png);
-        } catch (const std::exception&) {
-            ok = false;
-        }
-        if (!ok) return [] { rt::trace("[orbivanta] icon not cached"); };
-        return nullptr;
-    });
+    std::weak_ptr<bool> alive = alive_;
+    OrbiVanta::host().background->run(
+        [file, image, g, alive, this]() -> rt::BackgroundQueue::LoopPart {
+            const auto png = rt::ImageCodec::encodePng(*image);
+            bool ok = !png.empty();
+            try {
+                std::filesystem::create_directories(file.parent_path());
+                ok = ok && rt::AtomicFile::write(file, png);
+            } catch (const std::exception&) {
+                ok = false;
+            }
+            if (!ok) return [] { rt::trace("[orbivanta] icon not cached"); };
+            // The entry says its icon is cached only once the icon is: otherwise a crash or a
+            // full disk between the two would leave the old icon standing for the new version.
+            return [g, alive, this] {
+                if (auto a = alive.lock(); a && *a && entry(g->key()) == g) writeEntryFile(*g);
+            };
+        });
 }
 
 void MoreGamesApp::writeEntryFile(const GameInfo& g) {

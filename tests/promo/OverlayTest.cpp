@@ -234,6 +234,38 @@ TEST(Cache, AFullDiskAtStartStillOpensTheOverlayFromTheSharedCache) {
     ASSERT_TRUE(OrbiVanta::moreGamesApp->getGameInfo(1));
 }
 
+// A newer icon arrives but cannot be saved: the entry keeps its old version, so the next
+// list asks for the icon again instead of showing the old one for the new version.
+TEST(Cache, AnIconThatCouldNotBeSavedIsFetchedAgainWithTheNextList) {
+    const auto dir = freshDir("icon");
+    auto start = [&](const std::string& version, bool iconSaves) {
+        PromoWorld w(dir);
+        OrbiVanta::init(kKey);
+        nlohmann::json a = nlohmann::json::parse(authAnswer(1));
+        a["moreapps"] = moreApps(1, -1, version);
+        w.transport->answer(0, a.dump());
+        w.settle();
+        w.tick(60);
+        static thread_local bool icon = false;
+        rt::AtomicFile::setWriteWatch(
+            {[](const std::filesystem::path& f, auto) { icon = f.filename() == "ico.ibm"; },
+             [](const std::filesystem::path&, bool) { icon = false; }});
+        rt::FileCalls::setFaultRule(
+            [iconSaves](rt::FileCalls::Call, long) { return icon && !iconSaves ? ENOSPC : 0; });
+        const std::size_t asked = w.transport->count("/images/uploads/g0.png");
+        for (std::size_t i : w.transport->find("/images/uploads/g0.png"))
+            w.transport->answer(i, pngOf(8, 8, 200, 0, 0));
+        w.settle();
+        rt::FileCalls::setFaultRule(nullptr);
+        rt::AtomicFile::setWriteWatch({});
+        return asked > 0;
+    };
+    ASSERT_TRUE(start("1700000000", true));
+    EXPECT_TRUE(start("1700000001", false)) << "a newer icon";
+    EXPECT_TRUE(start("1700000001", true)) << "it was not saved: asked for again";
+    EXPECT_FALSE(start("1700000001", true)) << "saved now";
+}
+
 TEST(Cache, ForeignKeysTooLongListsAndBrokenIconsAreHandledSafely) {
     const auto dir = freshDir("hostile");
     std::filesystem::path cache;

@@ -64,7 +64,7 @@ bool logged(int error, const fs::path& dir) {
 }
 
 TEST(FileFaults, EveryFileCallOfAStartAndItsSavesFailedInTurnLeavesNoPartialFile) {
-    const fs::path base = promo_test::freshDir("faults-old");
+    const fs::path base = savetest::scratchDir("faults-old");
     {
         SaveWorld w(base);
         w.saveAll(1);
@@ -72,7 +72,7 @@ TEST(FileFaults, EveryFileCallOfAStartAndItsSavesFailedInTurnLeavesNoPartialFile
     const savetest::Snapshot old = savetest::snapshot(base);
 
     // A clean run gives the number of calls, and the files of the new generation.
-    const fs::path work = promo_test::freshDir("faults-run");
+    const fs::path work = savetest::scratchDir("faults-run");
     long total = 0;
     {
         savetest::copyFolder(base, work);

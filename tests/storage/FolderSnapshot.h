@@ -1,4 +1,6 @@
 #pragma once
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +29,20 @@ inline Snapshot snapshot(const std::filesystem::path& dir) {
 // A temporary of an atomic write: never a file the game reads.
 inline bool isTemp(const std::string& relative) {
     return std::filesystem::path(relative).filename().string().find(".tmp.") != std::string::npos;
+}
+
+// A fresh folder in memory where the machine has one: the fault runs sync thousands of
+// files, which a disk makes slow and a memory folder does not.
+inline std::filesystem::path scratchDir(const std::string& tag) {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    const auto root = std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0
+                          ? shm
+                          : std::filesystem::temp_directory_path();
+    const auto dir = root / ("nest-" + tag + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 inline void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {

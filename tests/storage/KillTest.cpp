@@ -186,7 +186,7 @@ long envOr(const char* name, long fallback) {
 // NEST_KILLS sets the number of kills (tools/setup.sh kill runs a thousand).
 TEST(KillTest, SavesKilledAtRandomMomentsLeaveEveryFileOldOrNewAndTheGameStarts) {
     const long kills = envOr("NEST_KILLS", 20);
-    const long gameEvery = std::max(10L, kills / 10);
+    const long gameEvery = 10;
     const fs::path dir = promo_test::freshDir("kill");
     Folder folder(dir);
     Tally& t = folder.tally;
@@ -223,7 +223,8 @@ TEST(KillTest, SavesKilledAtRandomMomentsLeaveEveryFileOldOrNewAndTheGameStarts)
               << t.writes << ", torn " << t.torn << ", lost " << t.lost << ", unknown " << t.unknown
               << ", starts " << t.starts << ", failed starts " << t.failedStarts << ", crashes "
               << t.crashes << ", game starts " << t.gameStarts << " (failed " << t.gameFailures
-              << "), temporaries left " << t.temps << "\n";
+              << "), temporaries left " << t.temps << " (at most " << t.mostTempsOfAFile
+              << " of one file at any time)\n";
     EXPECT_EQ(t.kills, kills);
     EXPECT_LE(t.mostTempsOfAFile, 1) << "temporaries of killed writes pile up";
     EXPECT_GT(t.writes, kills) << "the kills must have come while files were written";

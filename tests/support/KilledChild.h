@@ -1,6 +1,7 @@
 #pragma once
 // One test of this program run as a fresh child process that a test kills with SIGKILL at
 // a moment of its choosing; the child reports through a pipe.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +36,8 @@ class KilledChild {
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(fds[0]);
+            // The parent's output shows the parent's test, not a line per child.
+            if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) ::dup2(null, 1);
             for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
             ::setenv(kFdVar, std::to_string(fds[1]).c_str(), 1);
             const std::string arg = "--gtest_filter=" + filter;
