@@ -192,7 +192,8 @@ TEST(KillTest, SavesKilledAtRandomMomentsLeaveEveryFileOldOrNewAndTheGameStarts)
     Tally& t = folder.tally;
     std::mt19937 rng(static_cast<unsigned>(envOr("NEST_KILL_SEED", 20261223)));
     std::uniform_int_distribution<int> pause(0,
-                                             static_cast<int>(envOr("NEST_KILL_PAUSE_US", 300000)));
+                                             static_cast<int>(envOr("NEST_KILL_PAUSE_US", 200000)));
+    std::bernoulli_distribution coin(0.5);
     for (long run = 0; t.kills < kills; ++run) {
         KilledChild child("KillWriter.Run",
                           {{kDirVar, dir.string()}, {kRunVar, std::to_string(run)}});
@@ -204,6 +205,9 @@ TEST(KillTest, SavesKilledAtRandomMomentsLeaveEveryFileOldOrNewAndTheGameStarts)
             if (t.failedStarts > 3) break;
             continue;
         }
+        // Half the kills come at any moment from the process's start on, the other half
+        // once it has started on the folder, so a slow machine's starts do not eat them all.
+        if (coin(rng)) child.waitFor("R");
         std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
         folder.take(child.kill());
         ++t.kills;
@@ -228,7 +232,7 @@ TEST(KillTest, SavesKilledAtRandomMomentsLeaveEveryFileOldOrNewAndTheGameStarts)
     EXPECT_EQ(t.kills, kills);
     EXPECT_LE(t.mostTempsOfAFile, 1) << "temporaries of killed writes pile up";
     EXPECT_GT(t.writes, kills) << "the kills must have come while files were written";
-    EXPECT_GT(t.starts, kills / 2) << "most runs must have started before their kill";
+    EXPECT_GT(t.midWrite, 0) << "some kills must have cut a write short";
     EXPECT_EQ(t.torn + t.lost + t.unknown + t.failedStarts + t.crashes + t.gameFailures, 0);
     fs::remove_all(dir);
 }

@@ -65,6 +65,21 @@ class KilledChild {
     // After kill(): false if the child had ended by itself before (a crash or an exit).
     bool diedOfTheKill() const { return killed_; }
 
+    // Reads what the child sends until it sends this line; false if it ended first.
+    bool waitFor(std::string_view line) {
+        std::string current;
+        for (char c; ::read(out_, &c, 1) == 1;) {
+            read_ += c;
+            if (c != '\n')
+                current += c;
+            else if (current == line)
+                return true;
+            else
+                current.clear();
+        }
+        return false;
+    }
+
     // Kills the child and returns the lines it sent after the first, whole lines only.
     std::string kill() {
         ::kill(pid_, SIGKILL);
@@ -72,7 +87,7 @@ class KilledChild {
         ::waitpid(pid_, &status, 0);
         killed_ = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         pid_ = -1;
-        std::string all;
+        std::string all = std::move(read_);
         char buf[4096];
         for (ssize_t n; (n = ::read(out_, buf, sizeof buf)) > 0;) all.append(buf, n);
         ::close(out_);
@@ -84,6 +99,7 @@ class KilledChild {
     int out_ = -1;
     bool started_ = false;
     bool killed_ = false;
+    std::string read_;  // lines waitFor read, kept for kill()
 };
 
 }  // namespace testsupport
