@@ -30,10 +30,16 @@ constexpr double kStageWidth = 1280, kStageHeight = 768;
 
 // One running copy saves into a data folder; a second one says so and runs without saving.
 std::unique_ptr<rt::StoragePaths> GameApp::openDataFolder(const Options& o) {
-    folderLock_ = rt::DataFolderLock::tryAcquire(o.dataDir);
+    std::string why;
+    try {
+        folderLock_ = rt::DataFolderLock::tryAcquire(o.dataDir);
+        if (!folderLock_) why = "another copy of the game is using " + o.dataDir.string();
+    } catch (const std::exception& e) {
+        // A full or failing disk, or a folder it may not write: the game still plays.
+        why = e.what();
+    }
     if (!folderLock_) {
-        const std::string note = "another copy of the game is using " + o.dataDir.string() +
-                                 "; this one runs without saving" +
+        const std::string note = why + "; this one runs without saving" +
                                  (o.freshData ? " and leaves the folder as it is" : "");
         rt::trace(note);
         std::cerr << "nestorine: " << note << "\n";

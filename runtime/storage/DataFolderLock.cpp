@@ -8,12 +8,14 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "runtime/storage/FileCalls.h"
+
 namespace rt {
 
 std::unique_ptr<DataFolderLock> DataFolderLock::tryAcquire(const std::filesystem::path& dataDir) {
     std::filesystem::create_directories(dataDir);
     const std::filesystem::path file = dataDir / kFileName;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = FileCalls::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         throw std::runtime_error("cannot open " + file.string() + ": " + std::strerror(errno));
     int rc;

@@ -15,6 +15,7 @@
 #include "runtime/util/DebugLog.h"
 #include "tests/storage/FolderSnapshot.h"
 #include "tests/storage/SaveWorld.h"
+#include "tests/storage/WholeGame.h"
 
 namespace {
 
@@ -148,6 +149,19 @@ TEST(FileFaults, EveryFileCallOfAStartAndItsSavesFailedInTurnLeavesNoPartialFile
     EXPECT_EQ(failedCalls, runs) << "each run failed exactly one call";
     fs::remove_all(base);
     fs::remove_all(work);
+}
+
+// A disk so full that not even the folder's lock file can be made: the game says so and
+// plays without saving.
+TEST(FileFaults, AGameStartedWhereNoFileCanBeMadePlaysWithoutSaving) {
+    const fs::path dir = savetest::scratchDir("faults-full");
+    Faults f;
+    rt::DebugLog::clear();
+    FileCalls::setFaultRule([](FileCalls::Call, long) { return ENOSPC; });
+    EXPECT_TRUE(savetest::gameStarts(dir));
+    EXPECT_GT(FileCalls::failed(), 0);
+    EXPECT_TRUE(logged(ENOSPC, dir)) << "the lock line names the folder and the error";
+    fs::remove_all(dir);
 }
 
 }  // namespace

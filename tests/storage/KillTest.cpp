@@ -16,13 +16,10 @@
 #include <sstream>
 #include <thread>
 
-#include "app/GameApp.h"
-#include "app/ScenarioRunner.h"
-#include "game/GameRoot.h"
 #include "tests/storage/FolderSnapshot.h"
 #include "tests/storage/SaveWorld.h"
+#include "tests/storage/WholeGame.h"
 #include "tests/support/KilledChild.h"
-#include "tests/support/SourceAssets.h"
 
 namespace {
 
@@ -157,27 +154,6 @@ class Folder {
     std::map<std::string, FileState> files_;
 };
 
-// The whole game, headless, started on the folder and run to its title screen.
-bool gameStarts(const fs::path& dataDir) {
-    try {
-        app::Options o;
-        o.headless = true;
-        o.dataDir = dataDir;
-        o.assetsDir = testsupport::sourceAssets();
-        app::GameApp app(o, game::defaultComponents());
-        app.platform().settings.set("ads.simulation", "unsupported");
-        app.platform().settings.set("secondNetwork.simulation", "unsupported");
-        app.start();
-        std::ostringstream out;
-        app::ScenarioRunner runner(app, out);
-        runner.run("tick 152");
-        return app.root()->currentLabel() == "start";
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "the game did not start: " << e.what();
-        return false;
-    }
-}
-
 long envOr(const char* name, long fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atol(v) : fallback;
@@ -218,7 +194,7 @@ TEST(KillTest, SavesKilledAtRandomMomentsLeaveEveryFileOldOrNewAndTheGameStarts)
         folder.check();
         if (t.kills % gameEvery == 0 || t.kills == kills) {
             ++t.gameStarts;
-            t.gameFailures += !gameStarts(dir / "data");
+            t.gameFailures += !savetest::gameStarts(dir / "data");
             folder.adoptAll();
         }
     }
