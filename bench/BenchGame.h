@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -20,7 +22,8 @@ namespace bench {
 struct BenchGame {
     enum class Ads { Off, On };
 
-    explicit BenchGame(const std::string& name, Ads ads = Ads::Off) {
+    explicit BenchGame(const std::string& name, Ads ads = Ads::Off,
+                       const std::map<std::string, nlohmann::json>& settings = {}) {
         app::Options o;
         o.headless = true;
         o.dataDir = std::filesystem::temp_directory_path() /
@@ -32,6 +35,7 @@ struct BenchGame {
         if (ads == Ads::Off)
             for (const char* sdk : {"ads.simulation", "secondNetwork.simulation"})
                 app->platform().settings.set(sdk, "unsupported");
+        for (const auto& [key, value] : settings) app->platform().settings.set(key, value);
         app->start();
         runner = std::make_unique<app::ScenarioRunner>(*app, out);
     }
