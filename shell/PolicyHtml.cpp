@@ -28,7 +28,9 @@ class Writer {
         }
     }
     StyledText take() {
-        cut(out_.text.find_last_not_of('\n') + 1);
+        int breaks = 0;
+        while (endsWithBreaks(breaks + 1)) ++breaks;
+        cut(out_.text.size() - static_cast<std::size_t>(breaks) * std::strlen(kLineBreak));
         return std::move(out_);
     }
 
@@ -39,7 +41,7 @@ class Writer {
                    "noscript", "svg", "template"}))
             return;
         if (is(n, {"br"})) {
-            out_.text += '\n';
+            out_.text += kLineBreak;
             space_ = true;
             return;
         }
@@ -70,10 +72,16 @@ class Writer {
     void paragraph(int lines) {
         if (out_.text.empty()) return;
         cut(out_.text.find_last_not_of(' ') + 1);
+        const std::string_view br = kLineBreak;
         int have = 0;
-        for (auto it = out_.text.rbegin(); it != out_.text.rend() && *it == '\n'; ++it) ++have;
-        for (; have < lines; ++have) out_.text += '\n';
+        while (endsWithBreaks(have + 1)) ++have;
+        for (; have < lines; ++have) out_.text += br;
         space_ = true;
+    }
+    bool endsWithBreaks(int n) const {
+        const std::string_view br = kLineBreak, text = out_.text;
+        const std::size_t size = br.size() * static_cast<std::size_t>(n);
+        return text.size() >= size && text.substr(text.size() - size, br.size()) == br;
     }
 
     // Shortens the text to `size` bytes. Spans taken before reach no further; one left

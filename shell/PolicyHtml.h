@@ -7,6 +7,11 @@
 
 namespace shell {
 
+// Line breaks of the text. Not '\n': the text layout makes every '\n' a paragraph of its
+// own at a cost that grows with the text before it, so a long page with many of them took
+// time quadratic in its length (minutes for a megabyte); U+2028 breaks within a paragraph.
+inline constexpr const char* kLineBreak = "\u2028";
+
 // An HTML page as plain text with styled spans: paragraphs and line breaks kept, links
 // bold and coloured, headings and strong text bold. Scripts, styles and images are dropped.
 struct StyledText {

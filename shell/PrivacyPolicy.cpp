@@ -29,6 +29,21 @@ bool textPage(const std::string& contentType) {
     return t.rfind("text/", 0) == 0 || t.rfind("application/xhtml+xml", 0) == 0;
 }
 
+// The text with its line breaks as newlines, as the dump shows it.
+std::string plainLines(const std::string& text) {
+    std::string out;
+    const std::string_view br = kLineBreak;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, br.size(), br) == 0) {
+            out += '\n';
+            i += br.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
 // Text length as the policy counts it: characters, not bytes.
 std::size_t characters(const std::string& s) {
     std::size_t n = 0;
@@ -84,6 +99,7 @@ void PrivacyPolicy::construct() {
     } else {
         rt::HttpOptions o;
         o.caBundlePath = platform_.settings.get("promo.caFile");
+        o.maxBodyBytes = MAX_PAGE_BYTES;
         http_ = std::make_unique<rt::HttpClient>(platform_.loop, o);
         fetch_ = [this](const std::string& url, rt::HttpClient::Callback cb) {
             http_->get(url, std::move(cb));
@@ -253,10 +269,9 @@ void PrivacyPolicy::hide() {
 }
 
 nlohmann::json PrivacyPolicy::state() const {
-    return {{"callCount", _callCount}, {"callDelay", _callDelay},
-            {"policy", policyOnShow_}, {"visible", parent() != nullptr},
-            {"textY", txt->y()},       {"thumbY", btnScroll->y()},
-            {"text", txt->text()}};
+    return {{"callCount", _callCount},        {"callDelay", _callDelay}, {"policy", policyOnShow_},
+            {"visible", parent() != nullptr}, {"textY", txt->y()},       {"thumbY", btnScroll->y()},
+            {"text", plainLines(txt->text())}};
 }
 
 }  // namespace shell

@@ -187,7 +187,7 @@ TEST(Service, FaultsLeaveTheClientRunningAndTheCacheWhole) {
     using Files = std::map<std::string, std::string>;
     // One healthy start fills every cache; each fault then meets a copy of it.
     const auto healthy = freshDir("healthy");
-    std::string adsHealthy;
+    std::string adsHealthy, policyHealthy;
     {
         Live l(Fault::None, healthy);
         OrbiVanta::init(kKey);
@@ -199,6 +199,7 @@ TEST(Service, FaultsLeaveTheClientRunningAndTheCacheWhole) {
         ASSERT_TRUE(panel->state()["policy"].get<bool>());
         ASSERT_TRUE(ads.shown) << ads.log;
         adsHealthy = ads.log;
+        policyHealthy = panel->state()["text"];
     }
     const Files before = filesIn(healthy / "data");
     ASSERT_TRUE(before.count("app/mivo/privacy.ptx"));
@@ -263,6 +264,9 @@ TEST(Service, FaultsLeaveTheClientRunningAndTheCacheWhole) {
         EXPECT_EQ(OrbiVanta::getAuthLoaded, c.authState);
         EXPECT_EQ(OrbiVanta::moreGamesEnable, c.enabled);
         EXPECT_TRUE(panel->state()["policy"].get<bool>()) << panel->state()["text"];
+        if (c.files == Files_::Same) {
+            EXPECT_TRUE(panel->state()["text"] == policyHealthy) << "the policy on show changed";
+        }
 
         // Caches: whole, and untouched wherever the answer was refused.
         const auto list = OrbiVanta::moreGamesApp->listFile();

@@ -176,7 +176,7 @@ TEST(PolicyHtml, LinksAreBoldAndColouredAndOnlyTextRemains) {
         "<p>Read <a href='https://x.test/a'>this</a> <img src='http://x/y.png'>now</p>"
         "<style>p{}</style><ul><li>one</li><li>two</li></ul>",
         0x00C26F);
-    EXPECT_EQ(s.text, "Read this now\n\n\u2022 one\n\u2022 two");
+    EXPECT_EQ(s.text, "Read this now\u2028\u2028\u2022 one\u2028\u2022 two");
     ASSERT_EQ(s.spans.size(), 1u);
     EXPECT_EQ(s.text.substr(s.spans[0].start, s.spans[0].end - s.spans[0].start), "this");
     EXPECT_TRUE(s.spans[0].bold);

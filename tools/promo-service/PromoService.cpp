@@ -380,6 +380,13 @@ void PromoService::page(const std::string& scheme, const httplib::Request& req,
                         httplib::Response& res) {
     const Fault f = fault_;
     const char* type = "text/html; charset=utf-8";
+    if (f == Fault::Huge) {
+        // A real page, only far too long: the policy over and over, some 600 KB.
+        std::string longPage;
+        while (longPage.size() < (600u << 10)) longPage += kPolicy;
+        res.set_content(longPage, type);
+        return;
+    }
     if (misbehave(f, scheme, req, res, kPolicy, type)) return;
     if (f == Fault::Malformed) {
         // Long enough to count as a policy, and no element ever closes.

@@ -30,7 +30,7 @@ enum class Fault {
     SuccessFalse,   // registration refused
     EmptyLists,     // totals 0, no games
     WrongTypes,     // fields of the wrong JSON types; a picture where the page should be
-    Huge,           // an answer of several megabytes, past every client cap
+    Huge,           // API answers of 5 MB, past every cap; the page 600 KB of real text
     BadImages,      // pictures that are no pictures
     UntrustedCert,  // HTTPS with a certificate from an authority nobody trusts
     RedirectHttp,   // HTTPS answers redirect to the same address over plain HTTP
