@@ -43,10 +43,10 @@ ImagePtr decodeIcon(const std::string& bytes) {
         rt::ImageCodec::fitWithin(*img, MoreGamesApp::kIconMaxSide));
 }
 
-// An atomic write waits for the disk twice; on the worker it costs the frame nothing, and
-// the one worker keeps writes to a file in the order they were asked for.
-void writeText(const std::filesystem::path& file, std::string text) {
-    OrbiVanta::host().background->run([file, text = std::move(text)] {
+// An atomic write waits for the disk twice; on the writer it costs the frame nothing, and
+// the one writer keeps writes to a file in the order they were asked for.
+void writeText(rt::BackgroundQueue& writer, const std::filesystem::path& file, std::string text) {
+    writer.run([file, text = std::move(text)] {
         std::string failure;
         try {
             std::filesystem::create_directories(file.parent_path());
@@ -65,6 +65,7 @@ void writeText(const std::filesystem::path& file, std::string text) {
 MoreGamesApp::MoreGamesApp(const std::string& key, ClickCallback onClick) : _orbivantaID(key) {
     PromoHost& h = OrbiVanta::host();
     _view = std::make_unique<View>(h.platform.library, std::move(onClick));
+    _writer = std::make_unique<rt::BackgroundQueue>(h.platform.loop);
     probe();
     loadCache();
     OrbiVanta::moreGamesEnable = !_viewList.empty();
@@ -173,6 +174,12 @@ void MoreGamesApp::tickLoader() {
             continue;
         }
         if (--g->icon_load_timer <= 0) {
+            // An answer being decoded is the attempt's last step: a new download would
+            // only throw it away. Should it be no picture, the next attempt starts then.
+            if (_iconDecoding.count(g.get())) {
+                g->icon_load_timer = 1;
+                continue;
+            }
             ++g->icon_load_try;
             g->icon_load_timer = g->icon_load_try * ICON_LOADER_DELAY;
             startDownload(g);
@@ -191,13 +198,16 @@ void MoreGamesApp::startDownload(const std::shared_ptr<GameInfo>& g) {
         return it != _iconLoaderLoadingNowDic.end() && it->second == attempt;
     };
     OrbiVanta::host().transport->get(
-        g->icon_url, Transport::Kind::Image, [this, g, current](const TransportAnswer& a) {
+        g->icon_url, Transport::Kind::Image, [this, g, current, alive](const TransportAnswer& a) {
             if (!current() || !a.ok) return;  // failures are tried again by the queue
+            _iconDecoding.insert(g.get());
             OrbiVanta::host().background->run(
-                [body = a.body, g, current, this]() -> rt::BackgroundQueue::LoopPart {
+                [body = a.body, g, current, alive, this]() -> rt::BackgroundQueue::LoopPart {
                     ImagePtr img = decodeIcon(body);
-                    return [img, g, current, this] {
-                        if (current() && img) downloadDone(g, img);
+                    return [img, g, current, alive, this] {
+                        const bool mine = current();
+                        if (auto on = alive.lock(); on && *on) _iconDecoding.erase(g.get());
+                        if (mine && img) downloadDone(g, img);
                     };
                 });
         });
@@ -212,27 +222,26 @@ void MoreGamesApp::downloadDone(const std::shared_ptr<GameInfo>& g, ImagePtr ima
     iconArrived(*g);
     const auto file = entryDir(*g) / "ico.ibm";
     std::weak_ptr<bool> alive = alive_;
-    OrbiVanta::host().background->run(
-        [file, image, g, alive, this]() -> rt::BackgroundQueue::LoopPart {
-            const auto png = rt::ImageCodec::encodePng(*image);
-            bool ok = !png.empty();
-            try {
-                std::filesystem::create_directories(file.parent_path());
-                ok = ok && rt::AtomicFile::write(file, png);
-            } catch (const std::exception&) {
-                ok = false;
-            }
-            if (!ok) return [] { rt::trace("[orbivanta] icon not cached"); };
-            // The entry says its icon is cached only once the icon is: otherwise a crash or a
-            // full disk between the two would leave the old icon standing for the new version.
-            return [g, alive, this] {
-                if (auto a = alive.lock(); a && *a && entry(g->key()) == g) writeEntryFile(*g);
-            };
-        });
+    _writer->run([file, image, g, alive, this]() -> rt::BackgroundQueue::LoopPart {
+        const auto png = rt::ImageCodec::encodePng(*image);
+        bool ok = !png.empty();
+        try {
+            std::filesystem::create_directories(file.parent_path());
+            ok = ok && rt::AtomicFile::write(file, png);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        if (!ok) return [] { rt::trace("[orbivanta] icon not cached"); };
+        // The entry says its icon is cached only once the icon is: otherwise a crash or a
+        // full disk between the two would leave the old icon standing for the new version.
+        return [g, alive, this] {
+            if (auto a = alive.lock(); a && *a && entry(g->key()) == g) writeEntryFile(*g);
+        };
+    });
 }
 
 void MoreGamesApp::writeEntryFile(const GameInfo& g) {
-    writeText(entryDir(g) / "info.jsn", g.toJson().dump());
+    writeText(*_writer, entryDir(g) / "info.jsn", g.toJson().dump());
 }
 
 void MoreGamesApp::writeListFile(const std::vector<std::string>& keys) {
@@ -242,7 +251,7 @@ void MoreGamesApp::writeListFile(const std::vector<std::string>& keys) {
         if (!text.empty()) text += ',';
         text += k;
     }
-    writeText(listFile(), text);
+    writeText(*_writer, listFile(), text);
 }
 
 void MoreGamesApp::iconArrived(const GameInfo& g) {
@@ -268,6 +277,7 @@ void MoreGamesApp::newGamesListFromServer(const MoreAppsList& list) {
             changed = true;
             std::erase(_iconLoaderNeedArr, it->second);
             _iconLoaderLoadingNowDic.erase(it->second.get());
+            _iconDecoding.erase(it->second.get());
             it->second = g;
             queueDownload(g);
         }

@@ -3,12 +3,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "runtime/time/TimerManager.h"
 
 namespace rt {
+class BackgroundQueue;
 class DisplayObject;
 class Image;
 }  // namespace rt
@@ -73,6 +75,10 @@ class MoreGamesApp {
     std::vector<std::shared_ptr<GameInfo>> _iconLoaderNeedArr;
     // Loads in progress, by entry: the attempt number that may still complete.
     std::map<const GameInfo*, int> _iconLoaderLoadingNowDic;
+    // Entries whose downloaded answer is being decoded.
+    std::set<const GameInfo*> _iconDecoding;
+    // Cache files go to the disk here, apart from decoding, so a slow disk delays no icon.
+    std::unique_ptr<rt::BackgroundQueue> _writer;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "PromoWorld.h"
 #include "promo/GameInfo.h"
 #include "promo/MoreGamesApp.h"
@@ -189,6 +191,35 @@ TEST(Icons, DownloadsAreStaggeredAndBackedOffThenCachedAsPng) {
     // The row shows the picture instead of the spinner.
     const auto& row = o.view().rows()[0];
     EXPECT_FALSE(row.mc->need<rt::Clip>("loadingCircle")->visible());
+}
+
+// A busy decoder does not turn into more downloads: while an answer waits to be decoded
+// the entry's next attempts hold off, and a picture that fails to decode is tried again.
+TEST(Icons, AnAnswerWaitingToBeDecodedIsNotDownloadedAgain) {
+    {
+        Overlay o(1);
+        o.w.settle();
+        o.w.tick(30);
+        ASSERT_EQ(o.w.transport->count("/g0.png"), 1u);
+        std::promise<void> release;
+        OrbiVanta::host().background->run([gate = release.get_future().share()] {
+            gate.wait();
+            return rt::BackgroundQueue::LoopPart();
+        });
+        o.w.transport->answer(o.w.transport->last("/g0.png"), pngOf(8, 8, 0, 0, 255));
+        o.w.tick(200);  // attempts were due 30, 60 and 90 ticks on
+        EXPECT_EQ(o.w.transport->count("/g0.png"), 1u);
+        release.set_value();
+        o.w.settle();
+        EXPECT_TRUE(OrbiVanta::moreGamesApp->getGameInfo(0)->icon_bmp);
+    }
+    Overlay bad(1);
+    bad.w.settle();
+    bad.w.tick(30);
+    bad.w.transport->answer(bad.w.transport->last("/g0.png"), "no picture");
+    bad.w.settle();
+    bad.w.tick(30);
+    EXPECT_EQ(bad.w.transport->count("/g0.png"), 2u);
 }
 
 TEST(Cache, OfflineStartOpensTheOverlayFromTheCache) {
