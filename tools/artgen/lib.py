@@ -34,12 +34,20 @@ def at(fill=None, stroke=None, sw=None, op=None, fop=None, tr=None, extra=''):
     if extra: a += ' ' + extra
     return a
 
+def shape_at(op=None, fop=None, **k):
+    """Attributes of one shape. A shape painted by its fill alone looks the same with its
+    opacity on the fill, and renderers then need no offscreen layer of the whole drawing."""
+    if op is not None and k.get('fill') not in (None, 'none') and not k.get('stroke') \
+            and 'stroke' not in k.get('extra', ''):
+        return at(fop=f"{op * (1 if fop is None else fop):.3g}", **k)
+    return at(op=op, fop=fop, **k)
+
 def rect(x, y, w, h, rx=0, **k):
     return (f'<rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}"'
-            + (f' rx="{f(rx)}"' if rx else '') + at(**k) + '/>')
-def circle(cx, cy, r, **k): return f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}"' + at(**k) + '/>'
-def ellipse(cx, cy, rx, ry, **k): return f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}"' + at(**k) + '/>'
-def path(d, **k): return f'<path d="{d}"' + at(**k) + '/>'
+            + (f' rx="{f(rx)}"' if rx else '') + shape_at(**k) + '/>')
+def circle(cx, cy, r, **k): return f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}"' + shape_at(**k) + '/>'
+def ellipse(cx, cy, rx, ry, **k): return f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}"' + shape_at(**k) + '/>'
+def path(d, **k): return f'<path d="{d}"' + shape_at(**k) + '/>'
 def P(pts, close=True):
     s = 'M' + ' L'.join(f'{f(x)} {f(y)}' for x, y in pts)
     return s + ('Z' if close else '')
