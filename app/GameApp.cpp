@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include <malloc.h>
+
 #include <iostream>
 
 #include "game/GameRoot.h"
@@ -26,6 +28,7 @@ namespace app {
 namespace {
 constexpr int kFrameRate = 30;
 constexpr double kStageWidth = 1280, kStageHeight = 768;
+constexpr int kOwnMappingBytes = 256 * 1024;
 }  // namespace
 
 // One running copy saves into a data folder; a second one says so and runs without saving.
@@ -52,6 +55,10 @@ std::unique_ptr<rt::StoragePaths> GameApp::openDataFolder(const Options& o) {
 
 GameApp::GameApp(const Options& o, game::Components components)
     : loop_(kFrameRate), components_(std::move(components)) {
+    // Rasters are large and come and go with screens: a fixed threshold keeps them mapped
+    // on their own, so a freed one goes back to the system instead of staying in the heap
+    // (the default threshold rises with the first freed raster).
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     paths_ = openDataFolder(o);
     library_ = std::make_unique<rt::Library>(o.assetsDir);
     library_->loadSymbols();

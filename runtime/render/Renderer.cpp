@@ -20,7 +20,7 @@
 namespace rt {
 namespace {
 
-constexpr std::size_t kCacheBudgetPerDensity = 96u << 20;
+constexpr std::size_t kCacheBudget = 56u << 20;
 constexpr std::uint64_t kKeepFrames = 90, kKeepUnshownFrames = 900;
 // Jobs out at once: enough to keep the worker busy, few enough to follow a new plan.
 constexpr std::size_t kJobsOut = 2;
@@ -136,7 +136,7 @@ bool Renderer::Op::sameLook(const Op& o) const {
     return false;
 }
 
-Renderer::Renderer(int w, int h) : width_(w), height_(h), budget_(kCacheBudgetPerDensity) {
+Renderer::Renderer(int w, int h) : width_(w), height_(h), budget_(kCacheBudget) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
 }
 
@@ -213,24 +213,29 @@ void Renderer::workerLoop() {
     }
 }
 
+std::size_t Renderer::jobBytes(const Key& key, const Drawing& d, const Matrix& m) const {
+    if (cache_.count(key) || posted_.count(key)) return 0;
+    const Rect box = deviceBox(d.bounds(), m, 1);
+    if (box.empty() || box.w > kMaxRaster || box.h > kMaxRaster) return 0;
+    return static_cast<std::size_t>(box.w * box.h * 4);
+}
+
 void Renderer::post(const Key& key, const std::shared_ptr<const Drawing>& d, const Matrix& m) {
-    if (cache_.count(key) || posted_.count(key)) return;
-    const Rect box = deviceBox(d->bounds(), m, 1);
-    if (box.empty() || box.w > kMaxRaster || box.h > kMaxRaster) return;
+    const std::size_t bytes = jobBytes(key, *d, m);
+    if (bytes == 0) return;
     posted_.insert(key);
-    postedBytes_ += static_cast<std::size_t>(box.w * box.h * 4);
+    postedBytes_ += bytes;
     {
         const std::lock_guard lock(mutex_);
-        todo_.push_back({key, d, m, box, nullptr});
+        todo_.push_back({key, d, m, deviceBox(d->bounds(), m, 1), aheadNext_, nullptr});
     }
     wake_.notify_one();
 }
 
 void Renderer::postAhead() {
     const Matrix view{viewX_, 0, 0, viewY_, 0, 0};
-    while (aheadNext_ < ahead_.size() && posted_.size() < kJobsOut &&
-           unshownBytes_ + postedBytes_ < budget_ / 2) {
-        Ahead& a = ahead_[aheadNext_++];
+    while (aheadNext_ < ahead_.size() && posted_.size() < kJobsOut) {
+        Ahead& a = ahead_[aheadNext_];
         if (!a.drawing && a.load) {
             try {
                 a.drawing = a.load();
@@ -238,13 +243,22 @@ void Renderer::postAhead() {
                 // Missing art fails where it is placed, not ahead of time.
             }
         }
-        if (!a.drawing) continue;
+        const Drawing* d = a.drawing.get();
         const Matrix m = view * a.m;
-        if (!a.inBetween) post(keyOf(a.drawing.get(), m, RasterKind::Drawing), a.drawing, m);
-        if (a.animated || a.inBetween) {
-            const Matrix base = scalingBase(*a.drawing, m);
-            post(keyOf(a.drawing.get(), base, RasterKind::Drawing), a.drawing, base);
-        }
+        const Matrix base = d ? scalingBase(*d, m) : Matrix{};
+        const bool still = d && !a.inBetween, scaled = d && (a.animated || a.inBetween);
+        const Key stillKey = d ? keyOf(d, m, RasterKind::Drawing) : Key{};
+        const Key baseKey = d ? keyOf(d, base, RasterKind::Drawing) : Key{};
+        const std::size_t need =
+            (still ? jobBytes(stillKey, *d, m) : 0) + (scaled ? jobBytes(baseKey, *d, base) : 0);
+        // The plan waits until its next item fits beside what is cached and out, so that
+        // nothing made ahead is thrown away on arrival; an item over the whole budget never
+        // fits and is passed over.
+        if (need <= budget_ && cacheBytes_ + postedBytes_ + need > budget_) return;
+        ++aheadNext_;
+        if (need == 0 || need > budget_) continue;
+        if (still) post(stillKey, a.drawing, m);
+        if (scaled) post(baseKey, a.drawing, base);
     }
 }
 
@@ -265,6 +279,7 @@ void Renderer::takeInAhead() {
         r.surface = j.surface;
         r.ox = j.box.x, r.oy = j.box.y;
         r.shown = false;
+        r.planned = j.planned;
         Raster& stored = store(j.key, r);
         --rasterised_;  // counted apart: not made while a frame waited
         ++preparedAhead_;
@@ -283,8 +298,6 @@ void Renderer::resize(int w, int h) {
 void Renderer::setViewScale(double sx, double sy) {
     if (sx == viewX_ && sy == viewY_) return;
     viewX_ = sx, viewY_ = sy;
-    const double density = std::max({sx, sy, 1.0});
-    budget_ = static_cast<std::size_t>(kCacheBudgetPerDensity * density * density);
     forceRepaint();
 }
 
@@ -350,14 +363,15 @@ void Renderer::evict() {
         it = age > (it->second.shown ? kKeepFrames : kKeepUnshownFrames) ? drop(it) : std::next(it);
     }
     if (cacheBytes_ <= budget_) return;
-    // Made ahead and never shown first, then least recently shown; what this frame shows
-    // stays.
+    // Made ahead and never shown first, the furthest planned first; then least recently
+    // shown. What this frame shows stays.
     std::vector<std::map<Key, Raster>::iterator> old;
     for (auto it = cache_.begin(); it != cache_.end(); ++it)
         if (it->second.lastUsed < frame_ || !it->second.shown) old.push_back(it);
     std::sort(old.begin(), old.end(), [](auto x, auto y) {
-        if (x->second.shown != y->second.shown) return !x->second.shown;
-        return x->second.lastUsed < y->second.lastUsed;
+        const Raster &a = x->second, &b = y->second;
+        if (a.shown != b.shown) return !a.shown;
+        return a.shown ? a.lastUsed < b.lastUsed : a.planned > b.planned;
     });
     for (auto it : old) {
         if (cacheBytes_ <= budget_) break;

@@ -37,12 +37,14 @@ class Stage;
 // only the pixels under operations that appeared, went, changed or changed their
 // stacking are painted again (the damage), and only those need presenting.
 //
-// Raster cache policy: the budget is 96 MB per unit of density squared (the same screens
-// fit at every density). Whatever the current frame shows is never evicted, so a screen's
-// working set stays whole even over budget; beyond the budget the least recently shown
-// entries go first, and an entry not shown for 90 painted frames goes regardless.
-// Rasters made ahead (prepare) count as well, capped at half the budget while not yet
-// shown; they go first when the budget is tight, and after 30 s unshown.
+// Raster cache policy: the budget is a fixed 56 MB at every density. The frame's own
+// buffers grow with density squared and the cache does not, so at 2x fewer rasters are
+// kept but the process stays small. Whatever the current frame shows is never evicted,
+// so a screen's working set stays whole even over budget. Rasters made ahead (prepare)
+// are only started while the cache and the jobs out fit the budget: they fill what the
+// shown rasters leave. Beyond the budget, rasters made ahead and never shown go first,
+// the last planned (furthest screens) first; then the least recently shown. A shown
+// raster unused for 90 painted frames goes regardless, one made ahead after 30 s unshown.
 class Renderer {
   public:
     Renderer(int pixelWidth, int pixelHeight);
@@ -102,7 +104,8 @@ class Renderer {
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
         std::uint64_t revision = 0;
-        bool shown = true;  // false for a raster made ahead until it is first drawn
+        bool shown = true;        // false for a raster made ahead until it is first drawn
+        std::size_t planned = 0;  // made ahead: its place in the plan
     };
     // What a cached raster holds; a glow's raster also depends on its colour.
     enum class RasterKind : std::uint8_t { Drawing, Text, Glow, Bitmap };
@@ -150,10 +153,13 @@ class Renderer {
         std::shared_ptr<const Drawing> drawing;
         Matrix m;
         Rect box;
+        std::size_t planned = 0;
         cairo_surface_t* surface = nullptr;
     };
     void postAhead();
     void takeInAhead();
+    // Bytes a job for key would add: 0 when cached, out already or not rasterisable.
+    std::size_t jobBytes(const Key& key, const Drawing& d, const Matrix& m) const;
     void post(const Key& key, const std::shared_ptr<const Drawing>& d, const Matrix& m);
     void workerLoop();
     static void paintOp(cairo_t* cr, const Op& op);
