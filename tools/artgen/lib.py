@@ -40,6 +40,9 @@ def shape_at(op=None, fop=None, **k):
     if op is not None and k.get('fill') not in (None, 'none') and not k.get('stroke') \
             and 'stroke' not in k.get('extra', ''):
         return at(fop=f"{op * (1 if fop is None else fop):.3g}", **k)
+    if op is not None and k.get('fill') is None and k.get('stroke') and fop is None \
+            and 'opacity' not in k.get('extra', ''):
+        return at(**k) + f' stroke-opacity="{op}"'
     return at(op=op, fop=fop, **k)
 
 def rect(x, y, w, h, rx=0, **k):
