@@ -20,7 +20,7 @@
 namespace rt {
 namespace {
 
-constexpr std::size_t kCacheBudget = 56u << 20;
+constexpr std::size_t kCacheBudget = 48u << 20;
 constexpr std::uint64_t kKeepFrames = 90, kKeepUnshownFrames = 900;
 // Jobs out at once: enough to keep the worker busy, few enough to follow a new plan.
 constexpr std::size_t kJobsOut = 2;
@@ -116,6 +116,15 @@ struct OpIdHash {
     }
 };
 
+// Mirrored across the drawing's own vertical axis and otherwise only scaled.
+bool isMirror(const Matrix& m) {
+    return m.b == 0 && m.c == 0 && m.a < 0 && m.d > 0;
+}
+
+Matrix unmirrored(const Matrix& m) {
+    return isMirror(m) ? Matrix{-m.a, 0, 0, m.d, m.tx, m.ty} : m;
+}
+
 bool sameMatrix(const Matrix& x, const Matrix& y) {
     return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
 }
@@ -131,6 +140,7 @@ bool Renderer::Op::sameLook(const Op& o) const {
         case OpKind::Blit:
             return key == o.key && revision == o.revision;
         case OpKind::Scaled:
+        case OpKind::Flipped:
             return key == o.key && revision == o.revision && sameMatrix(m, o.m);
     }
     return false;
@@ -244,17 +254,22 @@ void Renderer::postAhead() {
             }
         }
         const Drawing* d = a.drawing.get();
-        const Matrix m = view * a.m;
-        const Matrix base = d ? scalingBase(*d, m) : Matrix{};
+        const Matrix shown = view * a.m;
+        const Matrix m = unmirrored(shown);  // drawn flipped from the unmirrored raster
+        const Matrix base = d ? scalingBase(*d, shown) : Matrix{};
         const bool still = d && !a.inBetween, scaled = d && (a.animated || a.inBetween);
         const Key stillKey = d ? keyOf(d, m, RasterKind::Drawing) : Key{};
         const Key baseKey = d ? keyOf(d, base, RasterKind::Drawing) : Key{};
         const std::size_t need =
             (still ? jobBytes(stillKey, *d, m) : 0) + (scaled ? jobBytes(baseKey, *d, base) : 0);
-        // The plan waits until its next item fits beside what is cached and out, so that
-        // nothing made ahead is thrown away on arrival; an item over the whole budget never
-        // fits and is passed over.
-        if (need <= budget_ && cacheBytes_ + postedBytes_ + need > budget_) return;
+        // The next screens matter more than the last one: an item takes the room of rasters
+        // the current frame does not show, least recently shown first, but not of those made
+        // ahead for nearer screens; otherwise the plan waits until it fits, so that nothing
+        // made ahead is thrown away on arrival. An item over the whole budget is passed over.
+        if (need <= budget_ && cacheBytes_ + postedBytes_ + need > budget_) {
+            shrinkTo(budget_ - std::min(budget_, postedBytes_ + need), frame_, true);
+            if (cacheBytes_ + postedBytes_ + need > budget_) return;
+        }
         ++aheadNext_;
         if (need == 0 || need > budget_) continue;
         if (still) post(stillKey, a.drawing, m);
@@ -350,33 +365,53 @@ Renderer::Raster& Renderer::store(const Key& key, Raster r) {
     return cache_[key] = r;
 }
 
-void Renderer::evict() {
-    std::erase_if(seen_, [&](const auto& e) { return frame_ - e.second.frame > kKeepFrames; });
-    auto drop = [&](std::map<Key, Raster>::iterator it) {
-        cacheBytes_ -= it->second.bytes;
-        if (!it->second.shown) unshownBytes_ -= it->second.bytes;
-        cairo_surface_destroy(it->second.surface);
-        return cache_.erase(it);
-    };
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        const std::uint64_t age = frame_ - it->second.lastUsed;
-        it = age > (it->second.shown ? kKeepFrames : kKeepUnshownFrames) ? drop(it) : std::next(it);
-    }
-    if (cacheBytes_ <= budget_) return;
-    // Made ahead and never shown first, the furthest planned first; then least recently
-    // shown. What this frame shows stays.
+void Renderer::drop(std::map<Key, Raster>::iterator it) {
+    cacheBytes_ -= it->second.bytes;
+    if (!it->second.shown) unshownBytes_ -= it->second.bytes;
+    cairo_surface_destroy(it->second.surface);
+    cache_.erase(it);
+}
+
+void Renderer::shrinkTo(std::size_t target, std::uint64_t keepFrom, bool keepAhead) {
+    if (cacheBytes_ <= target) return;
+    // What the screens shown before drew goes first, least recently shown first: the next
+    // screens matter more. Then what was made ahead and not shown yet, the furthest planned
+    // first; the plan comes back to it once there is room. What was shown from frame
+    // keepFrom on stays.
     std::vector<std::map<Key, Raster>::iterator> old;
     for (auto it = cache_.begin(); it != cache_.end(); ++it)
-        if (it->second.lastUsed < frame_ || !it->second.shown) old.push_back(it);
+        if (it->second.shown ? it->second.lastUsed < keepFrom : !keepAhead) old.push_back(it);
     std::sort(old.begin(), old.end(), [](auto x, auto y) {
         const Raster &a = x->second, &b = y->second;
-        if (a.shown != b.shown) return !a.shown;
+        if (a.shown != b.shown) return a.shown;
         return a.shown ? a.lastUsed < b.lastUsed : a.planned > b.planned;
     });
     for (auto it : old) {
-        if (cacheBytes_ <= budget_) break;
+        if (cacheBytes_ <= target) break;
+        if (!it->second.shown && it->second.planned > 0 && it->second.planned <= ahead_.size())
+            aheadNext_ = std::min(aheadNext_, it->second.planned - 1);
         drop(it);
     }
+}
+
+void Renderer::evict() {
+    std::erase_if(seen_, [&](const auto& e) { return frame_ - e.second.frame > kKeepFrames; });
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        const std::uint64_t age = frame_ - it->second.lastUsed;
+        const auto next = std::next(it);
+        if (age > (it->second.shown ? kKeepFrames : kKeepUnshownFrames)) drop(it);
+        it = next;
+    }
+    shrinkTo(budget_, frame_, false);
+}
+
+cairo_surface_t* Renderer::newRaster(const Rect& box) {
+    // Room is made before the pixels exist, so the old screen's rasters go before the new
+    // one's pile on top of them; what the last frame showed is likely shown again in this
+    // one and stays.
+    const auto bytes = static_cast<std::size_t>(box.w * box.h * 4);
+    shrinkTo(budget_ > bytes ? budget_ - bytes : 0, frame_ - 1, false);
+    return newSurface(box);
 }
 
 bool Renderer::render(const Stage& stage) {
@@ -384,6 +419,7 @@ bool Renderer::render(const Stage& stage) {
         // An idle frame: a good moment to take in and hand out work made ahead.
         takeInAhead();
         postAhead();
+        evict();
         return false;
     }
     lastRevision_ = stage.revision();
@@ -503,6 +539,18 @@ void Renderer::addBlit(const void* node, int slot, const Key& key, const Raster&
     out.push_back(op);
 }
 
+void Renderer::addFlipped(const void* node, const Key& key, const Raster& r, const Matrix& m,
+                          double alpha, std::vector<Op>& out) {
+    // Where the mirrored raster's blit would land: its left edge is the flipped right edge.
+    const double x = std::round(m.tx - (r.ox + r.w)), y = std::round(m.ty + r.oy);
+    Op op;
+    op.node = node, op.kind = OpKind::Flipped, op.raster = &r, op.key = key;
+    op.revision = r.revision, op.alpha = alpha;
+    op.m = Matrix{-1, 0, 0, 1, x + r.w + r.ox, y - r.oy};
+    op.bounds = {static_cast<int>(x), static_cast<int>(y), r.w, r.h};
+    out.push_back(op);
+}
+
 void Renderer::paintDamage() {
     ++framesPainted_;
     std::int64_t area = 0;
@@ -603,6 +651,8 @@ void Renderer::paintOp(cairo_t* cr, const Op& op) {
         case OpKind::Scaled:
             if ((op.m.b != 0 || op.m.c != 0) && paintRotated(cr, op)) return;
             break;
+        case OpKind::Flipped:
+            break;
     }
     // A surface of its own over the raster's pixels: bands painting at once share no
     // cairo object, only pixels they read.
@@ -615,7 +665,10 @@ void Renderer::paintOp(cairo_t* cr, const Op& op) {
     } else {
         setMatrix(cr, op.m);
         cairo_set_source_surface(cr, own, op.raster->ox, op.raster->oy);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        // A flip lands on whole pixels: each is copied as it is.
+        cairo_pattern_set_filter(cairo_get_source(cr), op.kind == OpKind::Flipped
+                                                           ? CAIRO_FILTER_NEAREST
+                                                           : CAIRO_FILTER_BILINEAR);
     }
     if (op.alpha >= 0.999)
         cairo_paint(cr);
@@ -641,6 +694,15 @@ void Renderer::collectGraphic(const Graphic& g, const Matrix& m, double alpha,
     auto [it, first] = seen_.try_emplace(&g, Seen{key, frame_});
     const bool scaling = !first && it->second.frame + 1 == frame_ && it->second.key != key;
     it->second = {key, frame_};
+    if (!scaling && isMirror(m)) {
+        // Drawn from the unmirrored raster flipped: a curtain's two halves share one.
+        const Matrix n = unmirrored(m);
+        const Key nkey = keyOf(&d, n, RasterKind::Drawing);
+        const Raster* r = find(nkey, 0);
+        const Rect box = deviceBox(d.bounds(), n, 1);
+        if (!r && box.w <= kMaxRaster && box.h <= kMaxRaster) r = &rasterise(nkey, d, n);
+        if (r) return addFlipped(&g, nkey, *r, m, alpha, out);
+    }
     if (const Raster* r = find(key, 0)) return addBlit(&g, 0, key, *r, m, alpha, out);
     const Rect box = deviceBox(d.bounds(), m, 1);
     if (!scaling && box.w <= kMaxRaster && box.h <= kMaxRaster)
@@ -659,7 +721,7 @@ void Renderer::collectGraphic(const Graphic& g, const Matrix& m, double alpha,
 const Renderer::Raster& Renderer::rasterise(const Key& key, const Drawing& d, const Matrix& m) {
     const Rect box = deviceBox(d.bounds(), m, 1);
     Raster nr;
-    nr.surface = newSurface(box);
+    nr.surface = newRaster(box);
     nr.ox = box.x, nr.oy = box.y;
     rasteriseDrawing(d, m, box, nr.surface);
     return store(key, nr);
@@ -668,12 +730,15 @@ const Renderer::Raster& Renderer::rasterise(const Key& key, const Drawing& d, co
 Matrix Renderer::scalingBase(const Drawing& d, const Matrix& m) const {
     // A drawing whose scale changes every frame is rasterised once per power of two of its
     // scale and drawn from there with filtering, instead of once per frame; never larger
-    // than the screen, where finer detail cannot show.
+    // than the screen on either side nor in pixels, where finer detail goes by too fast
+    // to show.
     const double scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
     const double largest = std::max({d.bounds().w, d.bounds().h, 1.0});
+    const double area = std::max(d.bounds().w, 1.0) * std::max(d.bounds().h, 1.0);
     const double screen = std::max(width_, height_);
     const double level = std::min({std::exp2(std::ceil(std::log2(std::max(scale, 1.0 / 64)))),
-                                   (kMaxRaster - 4) / largest, screen / largest});
+                                   (kMaxRaster - 4) / largest, screen / largest,
+                                   std::sqrt(double(width_) * height_ / area)});
     const bool mirrored = m.a * m.d - m.b * m.c < 0;
     return Matrix{mirrored ? -level : level, 0, 0, level, 0, 0};
 }
@@ -717,7 +782,7 @@ void Renderer::collectText(const TextField& t, const Matrix& m, double alpha,
         const Rect box = deviceBox(content, m, 2);
         if (box.w > 8192 || box.h > 8192) return;
         Raster nr;
-        nr.surface = newSurface(box);
+        nr.surface = newRaster(box);
         nr.ox = box.x, nr.oy = box.y;
         nr.revision = t.revision();
         cairo_t* rc = cairo_create(nr.surface);
@@ -743,7 +808,7 @@ void Renderer::collectGlow(const Container& c, int slot, const Matrix& m, double
         const Rect box = deviceBox(c.localBounds(), m, std::max(bx, by) * 1.5 + 2);
         if (box.empty() || box.w > 4096 || box.h > 4096) return;
         Raster nr;
-        nr.surface = newSurface(box);
+        nr.surface = newRaster(box);
         nr.ox = box.x, nr.oy = box.y;
         nr.revision = c.contentRevision();
         std::vector<Op> inner;

@@ -37,14 +37,24 @@ class Stage;
 // only the pixels under operations that appeared, went, changed or changed their
 // stacking are painted again (the damage), and only those need presenting.
 //
-// Raster cache policy: the budget is a fixed 56 MB at every density. The frame's own
-// buffers grow with density squared and the cache does not, so at 2x fewer rasters are
-// kept but the process stays small. Whatever the current frame shows is never evicted,
-// so a screen's working set stays whole even over budget. Rasters made ahead (prepare)
-// are only started while the cache and the jobs out fit the budget: they fill what the
-// shown rasters leave. Beyond the budget, rasters made ahead and never shown go first,
-// the last planned (furthest screens) first; then the least recently shown. A shown
-// raster unused for 90 painted frames goes regardless, one made ahead after 30 s unshown.
+// Raster cache policy (eviction):
+// - The budget is a fixed 48 MB at every density. The frame's own buffers grow with
+//   density squared and the cache does not, so at 2x fewer rasters are kept ahead but
+//   the process stays small.
+// - Whatever the current frame shows is never evicted, so a screen's working set stays
+//   whole even over budget. A raster made while a frame waits makes its room before its
+//   pixels exist, sparing what the last frame showed as well.
+// - Beyond the budget, rasters of screens shown before go first, least recently shown
+//   first; then rasters made ahead and not shown yet, the furthest planned first (the plan
+//   comes back to those once there is room).
+// - Rasters made ahead (prepare) start only while the cache and the jobs out fit the
+//   budget: they take the room of rasters the current frame does not show, never of
+//   those made ahead for nearer screens, and otherwise wait, so none is thrown away on
+//   arrival.
+// - A shown raster unused for 90 painted frames goes regardless; one made ahead after
+//   900 painted frames unshown.
+// - A drawing mirrored across its vertical axis is drawn flipped from its unmirrored
+//   raster; a raster for an animated scale holds no more pixels than the screen.
 class Renderer {
   public:
     Renderer(int pixelWidth, int pixelHeight);
@@ -117,7 +127,7 @@ class Renderer {
         auto operator<=>(const Key&) const = default;
     };
     // One step of painting a frame.
-    enum class OpKind : std::uint8_t { Fill, Blit, Scaled };
+    enum class OpKind : std::uint8_t { Fill, Blit, Scaled, Flipped };
     struct Op {
         const void* node = nullptr;  // identity across frames: node and slot
         int slot = 0;                // 0 the node's content, 1.. its glows
@@ -142,6 +152,8 @@ class Renderer {
                      const GlowFilter& f, std::vector<Op>& out);
     void addBlit(const void* node, int slot, const Key& key, const Raster& r, const Matrix& m,
                  double alpha, std::vector<Op>& out);
+    void addFlipped(const void* node, const Key& key, const Raster& r, const Matrix& m,
+                    double alpha, std::vector<Op>& out);
     const Raster& rasterise(const Key& key, const Drawing& d, const Matrix& m);
     const Raster& scalingRaster(const Drawing& d, const Matrix& m, Matrix& base);
     void computeDamage();
@@ -166,6 +178,12 @@ class Renderer {
     static bool paintRotated(cairo_t* cr, const Op& op);
     Raster* find(const Key& key, std::uint64_t revision);
     Raster& store(const Key& key, Raster r);
+    void drop(std::map<Key, Raster>::iterator it);
+    // Drops what the policy gives up first until the cache holds at most target bytes,
+    // keeping what was shown from frame keepFrom on, and with keepAhead what was made ahead.
+    void shrinkTo(std::size_t target, std::uint64_t keepFrom, bool keepAhead);
+    // A surface for a raster made while a frame waits.
+    cairo_surface_t* newRaster(const Rect& box);
     void evict();
     static Key keyOf(const void* owner, const Matrix& m, RasterKind kind,
                      std::uint32_t variant = 0);

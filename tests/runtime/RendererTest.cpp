@@ -89,6 +89,20 @@ TEST_F(RendererTest, MirroredDrawingIsFlippedWithItsShading) {
     }
 }
 
+TEST_F(RendererTest, AMirroredPairDrawsFromOneRaster) {
+    auto left = square(), right = square();
+    left->setPosition(0, 16);
+    right->setPosition(64, 16);
+    right->setScaleX(-1);
+    render();
+    expectNear(1, 32, red);
+    expectNear(30, 32, blue);
+    expectNear(33, 32, blue);  // the mirrored one turns its shading around
+    expectNear(62, 32, red);
+    EXPECT_EQ(renderer.stats().rasterised, 1u);
+    EXPECT_EQ(renderer.stats().cacheEntries, 1u);
+}
+
 TEST_F(RendererTest, ScaledDrawingFillsItsScaledBoxStillAndWhileAnimating) {
     auto g = square();
     // Still at scale 2, then animated: a different scale on each of consecutive frames
@@ -217,6 +231,66 @@ TEST(DamageTest, AChangeRepaintsAndPresentsOnlyItsRegionAndMatchesAFullRepaint) 
 
     driver.present(*world.stage);  // nothing changed: nothing painted, nothing presented
     EXPECT_TRUE(driver.presented().empty());
+}
+
+// Screens of full-screen drawings at 2x, 15.7 MB each against the 48 MB budget.
+struct CacheScreens {
+    explicit CacheScreens(rt_test::RuntimeWorld& w) : world(w) {
+        renderer.setViewScale(2, 2);
+        for (int i = 0; i < 6; ++i) {
+            const auto file = w.dir / ("full" + std::to_string(i) + ".svg");
+            std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='1280' "
+                                   "height='768' viewBox='0 0 1280 768'><rect width='1280' "
+                                   "height='768' fill='#"
+                                << 100000 + i * 11111 << "'/></svg>";
+            drawings.push_back(rt::Drawing::load(file.string(), file.stem().string()));
+        }
+    }
+    // The stage shows these drawings and nothing else.
+    void show(std::initializer_list<int> which) {
+        while (world.stage->numChildren() > 0)
+            world.stage->removeChild(world.stage->getChildAt(0).get());
+        for (int i : which)
+            world.stage->addChild(
+                std::make_shared<rt::Graphic>(drawings[i], drawings[i]->bounds()));
+        renderer.render(*world.stage);
+    }
+    std::size_t made() const { return renderer.stats().rasterised; }
+
+    rt_test::RuntimeWorld& world;
+    rt::Renderer renderer{2560, 1536};
+    std::vector<std::shared_ptr<const rt::Drawing>> drawings;
+};
+
+TEST(RasterCacheTest, TheLastScreenGivesWayToTheNextOnesMadeAheadAndAShownScreenStaysWhole) {
+    rt_test::RuntimeWorld world;
+    CacheScreens screens(world);
+    rt::Renderer& r = screens.renderer;
+    screens.show({0, 1});
+    // Made ahead: the next screen's drawing fits beside this one's, the one after does not
+    // and waits.
+    r.prepare({{screens.drawings[2], {}, rt::Matrix{}}, {screens.drawings[3], {}, rt::Matrix{}}});
+    r.finishPreparing();
+    EXPECT_EQ(r.stats().preparedAhead, 1u);
+    EXPECT_LE(r.stats().cacheBytes, r.stats().budget);
+
+    // On the next screen the last one's rasters make room for the one after, and the
+    // budget holds.
+    const std::size_t made = screens.made();
+    screens.show({2});
+    r.finishPreparing();
+    EXPECT_EQ(r.stats().preparedAhead, 2u);
+    EXPECT_LE(r.stats().cacheBytes, r.stats().budget);
+    screens.show({3});
+    EXPECT_EQ(screens.made(), made) << "a screen made ahead was rasterised again";
+
+    // A screen over the budget stays whole: nothing it shows is made twice.
+    screens.show({0, 1, 4, 5});
+    EXPECT_GT(r.stats().cacheBytes, r.stats().budget);
+    const std::size_t whole = screens.made();
+    world.stage->getChildAt(0)->setX(1);
+    r.render(*world.stage);
+    EXPECT_EQ(screens.made(), whole);
 }
 
 TEST(DamageTest, MergedRectanglesCoverEveryInputPixel) {
