@@ -196,6 +196,7 @@ void Monkey::run(long frames, const std::function<void(long)>& progress) {
 
 std::string Monkey::reachPlay() {
     limit_ = frames_ + 30L * 60 * 5;
+    progress_ = {};
     game::GameRoot& root = *app_.root();
     auto& stage = app_.stage();
     bool pressed = false;

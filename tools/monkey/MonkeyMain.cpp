@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -138,8 +139,11 @@ int monkeyRun(const Args& a) {
     Memory warm;
     long sampled = -1, last = 0;
     std::map<int, long> screens;  // frames spent on each frame of the root scene
+    std::set<int> rooms;
     monkey.run(a.frames, [&](long frame) {
-        screens[g.game->root()->currentFrame()] += frame - last;
+        const game::GameRoot& root = *g.game->root();
+        screens[root.currentFrame()] += frame - last;
+        if (root.currentFrame() == 4) rooms.insert(root.personSelectFlag);
         last = frame;
         if (frame / 100 == sampled / 100) return;
         sampled = frame;
@@ -159,6 +163,8 @@ int monkeyRun(const Args& a) {
               << " rss_end_kb " << end.rssKb << " growth_pct " << growth * 100 << " peak_kb "
               << end.peakKb << " lines " << monkey.script().size() << " screens";
     for (const auto& [screen, n] : screens) std::cout << " " << screen << ":" << n;
+    std::cout << " rooms ";
+    for (int room : rooms) std::cout << room;
     std::cout << " play " << (blocked.empty() ? "reachable" : "UNREACHABLE: " + blocked) << "\n";
     if (!bounded) std::cout << "seed " << a.seed << ": memory grew past 10 %\n";
     return blocked.empty() && bounded ? 0 : 1;

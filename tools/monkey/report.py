@@ -27,7 +27,11 @@ def read_seed(d: Path, seed: int):
         for row in csv.read_text().splitlines()[1:]:
             f, rss, peak = (int(x) for x in row.split(","))
             samples.append((f, rss, peak))
+    # The way back to Play after the run is not part of it.
+    frames = int(fields.get("frames", 0))
+    samples = sorted(x for x in samples if not frames or x[0] <= frames)
     return {
+        "slope": trend(samples),
         "seed": seed,
         "rc": rc,
         "finished": bool(line),
@@ -41,13 +45,25 @@ def read_seed(d: Path, seed: int):
     }
 
 
+def trend(samples, start=5000):
+    """Least-squares slope of RSS in MB per 10 000 frames, once the caches have warmed."""
+    pts = [(f, rss / 1024) for f, rss, _ in samples if f >= start]
+    if len(pts) < 3:
+        return None
+    mf = sum(f for f, _ in pts) / len(pts)
+    mm = sum(m for _, m in pts) / len(pts)
+    var = sum((f - mf) ** 2 for f, _ in pts)
+    return sum((f - mf) * (m - mm) for f, m in pts) / var * 10000 if var else None
+
+
 def plot(seeds, png: Path):
     w, h, left, right, top, bottom = 1000, 560, 80, 30, 50, 60
     series = [[(f, peak / 1024) for f, _, peak in s["samples"]] for s in seeds if s["samples"]]
     if not series:
         return
-    max_f = max(p[0] for s in series for p in s) or 1
-    max_mb = max(p[1] for s in series for p in s) * 1.1 or 1
+    # Round axes: frames to the next 5000, megabytes to the next 100.
+    max_f = -(-max(p[0] for s in series for p in s) // 5000) * 5000 or 5000
+    max_mb = -(-max(p[1] for s in series for p in s) // 100) * 100 or 100
 
     def xy(f, mb):
         return left + (w - left - right) * f / max_f, h - bottom - (h - top - bottom) * mb / max_mb
@@ -55,14 +71,14 @@ def plot(seeds, png: Path):
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}">',
              f'<rect width="{w}" height="{h}" fill="white"/>',
              f'<text x="{w / 2}" y="28" font-family="sans-serif" font-size="18" text-anchor="middle">'
-             f'Monkey test: peak resident memory over frames ({len(series)} seeds)</text>']
-    for i in range(6):
-        mb = max_mb * i / 5
+             f'Monkey test: resident memory over frames ({len(series)} seeds)</text>']
+    for i in range(int(max_mb // 100) + 1):
+        mb = i * 100
         _, y = xy(0, mb)
         parts.append(f'<line x1="{left}" y1="{y:.1f}" x2="{w - right}" y2="{y:.1f}" stroke="#ddd"/>')
         parts.append(f'<text x="{left - 8}" y="{y + 4:.1f}" font-family="sans-serif" font-size="12" '
                      f'text-anchor="end">{mb:.0f}</text>')
-        f = max_f * i / 5
+    for f in range(0, int(max_f) + 1, 5000):
         x, _ = xy(f, 0)
         parts.append(f'<text x="{x:.1f}" y="{h - bottom + 18}" font-family="sans-serif" font-size="12" '
                      f'text-anchor="middle">{f:.0f}</text>')
@@ -71,11 +87,20 @@ def plot(seeds, png: Path):
     parts.append(f'<text x="{w / 2}" y="{h - 15}" font-family="sans-serif" font-size="14" '
                  f'text-anchor="middle">frame</text>')
     parts.append(f'<text x="20" y="{h / 2}" font-family="sans-serif" font-size="14" text-anchor="middle" '
-                 f'transform="rotate(-90 20 {h / 2})">peak RSS (MB)</text>')
+                 f'transform="rotate(-90 20 {h / 2})">MB</text>')
     for s in series:
         pts = " ".join("%.1f,%.1f" % xy(f, mb) for f, mb in s)
         parts.append(f'<polyline points="{pts}" fill="none" stroke="#4a7ebb" stroke-opacity="0.35" '
                      f'stroke-width="1"/>')
+    bins = {}
+    for s in seeds:
+        for f, rss, _ in s["samples"]:
+            bins.setdefault(f // 100 * 100, []).append(rss / 1024)
+    pts = " ".join("%.1f,%.1f" % xy(f, statistics.median(v)) for f, v in sorted(bins.items()))
+    parts.append(f'<polyline points="{pts}" fill="none" stroke="#e08020" stroke-width="2"/>')
+    parts.append(f'<text x="{w - right - 10}" y="{top + 14}" font-family="sans-serif" font-size="12" '
+                 f'text-anchor="end"><tspan fill="#4a7ebb">peak RSS of each seed</tspan>'
+                 f'<tspan fill="#e08020" dx="12">median RSS over the seeds</tspan></text>')
     x, _ = xy(1000, 0)
     parts.append(f'<line x1="{x:.1f}" y1="{top}" x2="{x:.1f}" y2="{h - bottom}" stroke="#c33" '
                  f'stroke-dasharray="4 4"/>')
@@ -103,13 +128,19 @@ def main():
         f"failed seeds {failed}",
     ]
     if growths:
-        lines.append("RSS growth % (end against frame 1000): min %.1f median %.1f max %.1f"
-                     % (min(growths), statistics.median(growths), max(growths)))
-        lines.append("peak MB: max %.0f" % max(s["peak_mb"] for s in seeds))
-    lines.append("per seed: seed frames growth% peakMB play rc")
+        over = [s["seed"] for s in seeds if s["growth"] is not None and s["growth"] > 10]
+        lines.append(f"RSS growth, end against frame 1000 (%): min {min(growths):.1f} median "
+                     f"{statistics.median(growths):.1f} max {max(growths):.1f}; over 10 %: "
+                     f"{len(over)} {over}")
+        slopes = [s["slope"] for s in seeds if s["slope"] is not None]
+        lines.append(f"RSS trend from frame 5000 on (MB per 10 000 frames): min {min(slopes):.1f} "
+                     f"median {statistics.median(slopes):.1f} max {max(slopes):.1f}")
+        lines.append(f"peak MB: max {max(s['peak_mb'] for s in seeds):.0f}")
+    lines.append("per seed: seed frames growth% trendMB/10k peakMB play rc")
     for s in seeds:
-        g = "-" if s["growth"] is None else "%.1f" % s["growth"]
-        lines.append(f"  {s['seed']} {s['frames']} {g} {s['peak_mb']:.0f} "
+        g = "-" if s["growth"] is None else f"{s['growth']:.1f}"
+        t = "-" if s["slope"] is None else f"{s['slope']:.1f}"
+        lines.append(f"  {s['seed']} {s['frames']} {g} {t} {s['peak_mb']:.0f} "
                      f"{'yes' if s['play'] else 'NO'} {s['rc']}")
     (d / "summary.txt").write_text("\n".join(lines) + "\n")
     print("\n".join(lines[:8]))
