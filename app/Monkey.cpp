@@ -116,6 +116,13 @@ void Monkey::tap(rt::Point p, bool release) {
     exec("up " + coords(p));
 }
 
+void Monkey::hold(rt::Point p) {
+    if (endsTheApp(p)) return;
+    exec("down " + coords(p));
+    ticks(between(10, 60));
+    if (!endsTheApp(p)) exec("up " + coords(p));
+}
+
 void Monkey::drag(rt::Point from) {
     if (endsTheApp(from)) return;
     exec("down " + coords(from));
@@ -163,8 +170,16 @@ bool Monkey::tryLine(const std::string& line) {
 void Monkey::act() {
     rt::Point p;
     const int roll = between(0, 99);
-    if (roll < 30) {
+    if (roll < 26) {
         if (randomNode(p)) tap(p, between(0, 9) > 0);
+    } else if (roll < 30) {
+        // Impatient presses on one place, and a press held down (a held zoom button).
+        if (randomNode(p)) {
+            if (between(0, 1))
+                for (int i = between(2, 5); i > 0; --i) tap(p, true);
+            else
+                hold(p);
+        }
     } else if (roll < 45) {
         tap(randomPlace(), between(0, 9) > 0);
     } else if (roll < 58) {

@@ -40,6 +40,7 @@ class Monkey {
     void keep(const std::string& line);
     void ticks(int n);
     void tap(rt::Point p, bool release);
+    void hold(rt::Point p);
     void drag(rt::Point from);
     void pickLanguage();
     bool tryLine(const std::string& line);

@@ -67,9 +67,11 @@ case "$mode" in
     out=build/asan/monkey-run
     rm -rf "$out"
     mkdir -p "$out"
+    # A copy of its own, so a rebuild meanwhile leaves the run alone.
+    cp build/asan/monkey "$out/monkey"
     export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
     seq 1 "$seeds" | xargs -P "${MONKEY_JOBS:-4}" -I{} sh -c \
-      "./build/asan/monkey --seed {} --frames $frames --out $out >$out/seed-{}.out 2>$out/seed-{}.err; echo \$? >$out/seed-{}.rc"
+      "$out/monkey --seed {} --frames $frames --out $out >$out/seed-{}.out 2>$out/seed-{}.err; echo \$? >$out/seed-{}.rc"
     python3 tools/monkey/report.py "$out"
     ;;
   fuzz)
