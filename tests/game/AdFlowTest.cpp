@@ -154,6 +154,20 @@ TEST(AdFlow, TheNinthPlayAfterEightInterstitialsOnlyWaits) {
     EXPECT_EQ(a.g.root().currentFrame(), 3);
 }
 
+// The count is the process's, as on a device; a later app in the same process (a test, a
+// monkey replay) must not start near the limit.
+TEST(AdFlow, AnAppMadeAfterAnotherCountsOnlyItsOwnInterstitials) {
+    {
+        GameHarness first;
+        first.toTitle();
+        first.run("wait 3000");
+        first.toRoomChoice();
+        ASSERT_EQ(first.root().fieldsJson()["adMob"]["interstialShowedUp"], 1);
+    }
+    GameHarness second;
+    EXPECT_EQ(second.root().fieldsJson()["adMob"]["interstialShowedUp"], 0);
+}
+
 TEST(AdFlow, ASecondPlayPressAsksForNoSecondAd) {
     AdGame a({});
     a.g.toTitle();
