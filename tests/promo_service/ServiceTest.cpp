@@ -19,6 +19,7 @@
 #include "runtime/sdk/InterstitialNetworkSdk.h"
 #include "runtime/storage/LengthPrefixedFile.h"
 #include "shell/PrivacyPolicy.h"
+#include "tests/support/TempDir.h"
 
 using namespace promo_test;
 using promo::OrbiVanta;
@@ -186,7 +187,8 @@ struct AdStandIns {
 TEST(Service, FaultsLeaveTheClientRunningAndTheCacheWhole) {
     using Files = std::map<std::string, std::string>;
     // One healthy start fills every cache; each fault then meets a copy of it.
-    const auto healthy = freshDir("healthy");
+    const testsupport::TempDir healthyDir("fault-healthy");
+    const auto& healthy = healthyDir.path();
     std::string adsHealthy, policyHealthy;
     {
         Live l(Fault::None, healthy);
@@ -229,7 +231,8 @@ TEST(Service, FaultsLeaveTheClientRunningAndTheCacheWhole) {
     for (const auto& c : cases) {
         const std::string name = c.down ? "down" : promo_service::faultName(c.fault);
         SCOPED_TRACE(name);
-        const auto dir = freshDir("fault");
+        const testsupport::TempDir faultDir("fault-row");
+        const auto& dir = faultDir.path();
         std::filesystem::copy(healthy / "data", dir / "data",
                               std::filesystem::copy_options::recursive);
         Live l(c.fault, dir);
