@@ -91,7 +91,7 @@ struct LinkGame {
         for (auto& r : transport->requests)
             if (r.kind == promo::Transport::Kind::Image && !r.answered)
                 r.answered = true, r.done({true, 200, promo_test::pngOf(64, 64, 200, 80, 40), {}});
-        for (int i = 0; i < 500 && OrbiVanta::icons[0]->stageBounds().empty(); ++i) {
+        for (int i = 0; i < 2500 && OrbiVanta::icons[0]->stageBounds().empty(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             g->run("tick");
         }

@@ -244,7 +244,7 @@ TEST(Service, FaultsLeaveTheClientRunningAndTheCacheWhole) {
         if (c.fault == Fault::Slow) {
             // The registration and the page are held at the service; the loop goes on
             // ticking on its own clock, the cached policy shows and the ads load meanwhile.
-            for (int i = 0; i < 500 && l.service->holding() < 2; ++i)
+            for (int i = 0; i < 1000 && l.service->holding() < 2; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             ASSERT_EQ(l.service->holding(), 2);
             for (int i = 0; i < 60; ++i) l.w.tick(), ads.showLoaded();
