@@ -428,6 +428,7 @@ bool Renderer::render(const Stage& stage) {
     ops_.clear();
     const Matrix view{viewX_, 0, 0, viewY_, 0, 0};
     for (const auto& c : stage.children()) collect(*c, view, 1.0, ops_);
+    paintPending();
     computeDamage();
     if (!damage_.empty()) paintDamage();
     std::swap(ops_, lastOps_);
@@ -442,6 +443,7 @@ void Renderer::renderNode(const DisplayObject& node, const Matrix& toPixels) {
     if (node.kind() == NodeKind::Container)
         for (const auto& k : static_cast<const Container&>(node).children())
             collect(*k, toPixels, 1.0, ops);
+    paintPending();
     cairo_t* cr = cairo_create(surface_);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
@@ -723,8 +725,21 @@ const Renderer::Raster& Renderer::rasterise(const Key& key, const Drawing& d, co
     Raster nr;
     nr.surface = newRaster(box);
     nr.ox = box.x, nr.oy = box.y;
-    rasteriseDrawing(d, m, box, nr.surface);
+    // Its size and place are known now; its pixels are painted with the frame's others.
+    pending_.push_back({&d, m, box, nr.surface});
     return store(key, nr);
+}
+
+void Renderer::paintPending() {
+    if (pending_.empty()) return;
+    std::vector<Pending> work;
+    work.swap(pending_);
+    // A screen's first frame can need dozens; drawings paint independently of one another.
+    painters_.run(static_cast<int>(work.size()), [&](int i) {
+        const Pending& p = work[static_cast<std::size_t>(i)];
+        rasteriseDrawing(*p.drawing, p.m, p.box, p.surface);
+        cairo_surface_flush(p.surface);
+    });
 }
 
 Matrix Renderer::scalingBase(const Drawing& d, const Matrix& m) const {
@@ -814,6 +829,7 @@ void Renderer::collectGlow(const Container& c, int slot, const Matrix& m, double
         std::vector<Op> inner;
         const Matrix local{m.a, m.b, m.c, m.d, -box.x, -box.y};
         for (const auto& k : c.children()) collect(*k, local, 1.0, inner);
+        paintPending();
         cairo_t* rc = cairo_create(nr.surface);
         for (const Op& op : inner) paintOp(rc, op);
         cairo_destroy(rc);

@@ -154,7 +154,10 @@ class Renderer {
                  double alpha, std::vector<Op>& out);
     void addFlipped(const void* node, const Key& key, const Raster& r, const Matrix& m,
                     double alpha, std::vector<Op>& out);
+    // A new cache entry for d under m, painted by the next paintPending.
     const Raster& rasterise(const Key& key, const Drawing& d, const Matrix& m);
+    // Paints the rasters made since the last call, on several threads.
+    void paintPending();
     const Raster& scalingRaster(const Drawing& d, const Matrix& m, Matrix& base);
     void computeDamage();
     void paintDamage();
@@ -203,6 +206,13 @@ class Renderer {
     };
     std::unordered_map<const void*, Seen> seen_;
     std::vector<Op> ops_, lastOps_;
+    struct Pending {
+        const Drawing* drawing;
+        Matrix m;
+        Rect box;
+        cairo_surface_t* surface;
+    };
+    std::vector<Pending> pending_;
     // Large damage is painted in bands, by helpers and the frame's own thread.
     static constexpr int kPaintBands = 4;
     PartPool painters_{kPaintBands - 1};
