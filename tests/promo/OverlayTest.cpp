@@ -43,6 +43,13 @@ struct Overlay {
     void scrollToEnd() {
         for (int k = 0; k < 30; ++k) drag(-400, 4);
     }
+    // Lets the list and its entries arrive and answers every icon with the same picture.
+    void loadIcons(const std::string& png) {
+        w.settle();
+        w.tick(60);
+        for (std::size_t i : w.transport->find("/images/uploads/g")) w.transport->answer(i, png);
+        w.settle();
+    }
     PromoWorld w;
 };
 }  // namespace
@@ -226,11 +233,7 @@ TEST(Cache, OfflineStartOpensTheOverlayFromTheCache) {
     const auto dir = freshDir("cache");
     {
         Overlay o(2, dir);
-        o.w.settle();
-        o.w.tick(60);
-        for (std::size_t i : o.w.transport->find("/images/uploads/g"))
-            o.w.transport->answer(i, pngOf(64, 64, 0, 128, 255));
-        o.w.settle();
+        o.loadIcons(pngOf(64, 64, 0, 128, 255));
     }
     PromoWorld w(dir);
     OrbiVanta::init(kKey);
@@ -250,11 +253,7 @@ TEST(Cache, AFullDiskAtStartStillOpensTheOverlayFromTheSharedCache) {
     const auto dir = freshDir("full");
     {
         Overlay o(2, dir);
-        o.w.settle();
-        o.w.tick(60);
-        for (std::size_t i : o.w.transport->find("/images/uploads/g"))
-            o.w.transport->answer(i, pngOf(8, 8, 0, 128, 255));
-        o.w.settle();
+        o.loadIcons(pngOf(8, 8, 0, 128, 255));
     }
     rt::FileCalls::setFaultRule([](rt::FileCalls::Call, long) { return ENOSPC; });
     PromoWorld w(dir);
@@ -303,11 +302,7 @@ TEST(Cache, ForeignKeysTooLongListsAndBrokenIconsAreHandledSafely) {
     {
         Overlay o(2, dir);
         cache = OrbiVanta::moreGamesApp->cacheDir();
-        o.w.settle();
-        o.w.tick(60);
-        for (std::size_t i : o.w.transport->find("/images/uploads/g"))
-            o.w.transport->answer(i, pngOf(8, 8, 1, 2, 3));
-        o.w.settle();
+        o.loadIcons(pngOf(8, 8, 1, 2, 3));
     }
     const auto list = cache / ("list_" + kKey + ".jsn");
     // Another app wrote keys that are no ids, and a broken icon.
