@@ -3,7 +3,8 @@
 # (every target when none is named; SECONDS 0 means no time limit). New inputs go to
 # BUILD/fuzz-corpus/NAME, crashing ones to BUILD/fuzz-findings/NAME/, the log to
 # BUILD/fuzz-logs/NAME.log; the seeds in tests/fuzz/corpus stay as they are. Ends with one
-# line per target: inputs run, coverage (cov, ft) and findings.
+# line per target: inputs run, coverage (cov, ft) and findings. NEST_FUZZ_FORK=N runs each
+# target in libFuzzer's fork mode on N worker processes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1 runs=$2 seconds=$3 jobs=$4
@@ -22,7 +23,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 one() {
   local t=$1 build=$2 runs=$3 seconds=$4
   mkdir -p "$build/fuzz-corpus/$t" "$build/fuzz-findings/$t"
-  "$build/tests/fuzz/fuzz_$t" -runs="$runs" -max_total_time="$seconds" -detect_leaks=0 \
+  local fork=()
+  [ "${NEST_FUZZ_FORK:-0}" -gt 0 ] && fork=(-fork="$NEST_FUZZ_FORK" -ignore_crashes=1)
+  "$build/tests/fuzz/fuzz_$t" "${fork[@]}" -runs="$runs" -max_total_time="$seconds" -detect_leaks=0 \
     -timeout=30 -rss_limit_mb=3072 -print_final_stats=1 \
     -artifact_prefix="$build/fuzz-findings/$t/" \
     "$build/fuzz-corpus/$t" "tests/fuzz/corpus/$t" >"$build/fuzz-logs/$t.log" 2>&1 || true
@@ -36,6 +39,8 @@ for t in "${targets[@]}"; do
   log=$build/fuzz-logs/$t.log
   done_line=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
   n=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" | grep -oE '[0-9]+$' || true)
+  # Fork mode has no final stats of its own: its last status line counts every worker.
+  [ "${NEST_FUZZ_FORK:-0}" -gt 0 ] && n=$(sed -nE 's/^#([0-9]+):.*/\1/p' <<<"$done_line")
   cov=$(sed -nE 's/.* cov: ([0-9]+) .*/\1/p' <<<"$done_line")
   ft=$(sed -nE 's/.* ft: ([0-9]+) .*/\1/p' <<<"$done_line")
   found=$(find "$build/fuzz-findings/$t" -type f | wc -l)

@@ -9,6 +9,12 @@
 namespace rt {
 namespace {
 
+// The kind says what a node is without the run-time type check, which costs a string
+// compare per base class on every node of every frame.
+Container* asContainer(DisplayObject* n) {
+    return n->kind() == NodeKind::Container ? static_cast<Container*>(n) : nullptr;
+}
+
 struct Hit {
     bool hit = false;
     DisplayObject* target = nullptr;
@@ -55,7 +61,7 @@ void Stage::tick(double nowMs) {
 void Stage::advanceTimelines() {
     std::vector<std::weak_ptr<Clip>> clips;
     std::function<void(DisplayObject*)> collect = [&](DisplayObject* n) {
-        auto* c = dynamic_cast<Container*>(n);
+        auto* c = asContainer(n);
         if (!c) return;
         if (auto* clip = dynamic_cast<Clip*>(c); clip && clip->isPlaying())
             clips.push_back(std::static_pointer_cast<Clip>(clip->shared_from_this()));
@@ -72,7 +78,7 @@ void Stage::broadcastEnterFrame() {
     std::vector<std::weak_ptr<DisplayObject>> nodes;
     std::function<void(DisplayObject*)> collect = [&](DisplayObject* n) {
         if (n->hasEventListener(events::ENTER_FRAME)) nodes.push_back(n->shared_from_this());
-        if (auto* c = dynamic_cast<Container*>(n))
+        if (auto* c = asContainer(n))
             for (const auto& k : c->children()) collect(k.get());
     };
     collect(this);
@@ -90,7 +96,7 @@ DisplayObject* Stage::hitTarget(Point p) const {
 bool Stage::handCursor() const {
     // Worked out where the pointer last moved, not on every frame.
     for (auto n = hover_.lock(); n; n = n->parent() ? n->parent()->shared_from_this() : nullptr)
-        if (auto* c = dynamic_cast<Container*>(n.get()); c && c->buttonMode()) return true;
+        if (auto* c = asContainer(n.get()); c && c->buttonMode()) return true;
     return false;
 }
 

@@ -38,7 +38,7 @@ void EventDispatcher::removeAllListeners() {
     listeners_.clear();
 }
 
-bool EventDispatcher::hasEventListener(const std::string& type) const {
+bool EventDispatcher::hasEventListener(std::string_view type) const {
     auto it = listeners_.find(type);
     return it != listeners_.end() && !it->second.empty();
 }

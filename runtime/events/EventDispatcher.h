@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/events/Listener.h"
@@ -29,7 +30,7 @@ class EventDispatcher {
     }
     // Forgets every listener; for long-lived sources whose listeners die before them.
     void removeAllListeners();
-    bool hasEventListener(const std::string& type) const;
+    bool hasEventListener(std::string_view type) const;
     bool hasListener(const std::string& type, const ListenerKey& key) const;
     template <class T, class M>
     requires std::is_member_pointer_v<M>

@@ -1,8 +1,10 @@
 #pragma once
 // The cross-promotion client on a stage with the real art and a transport the target
-// answers itself. Built once per process; every input starts the client afresh on an
-// emptied data folder.
+// answers itself. The stage, the art and the worker thread are built once per process;
+// every input starts the client afresh on an emptied data folder.
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "FuzzSupport.h"
 #include "promo/PromoWorld.h"
@@ -15,6 +17,8 @@ inline const std::string kGameKey = "0123456789abcdef0123456789abcdef";
 struct PromoFixture {
     promo_test::PromoWorld world{scratch() / "promo"};
     std::shared_ptr<rt::Container> holder = std::make_shared<rt::Container>();
+    // One worker for every input: a thread started per input cost more than most inputs.
+    std::shared_ptr<rt::BackgroundQueue> worker = std::make_shared<rt::BackgroundQueue>(world.loop);
 
     static PromoFixture& get() {
         static PromoFixture f;
@@ -22,7 +26,10 @@ struct PromoFixture {
     }
 
     // The client as at a fresh start of the game; init sends the registration request.
-    void restart() {
+    // Without init only the platform is attached, for targets that build their own parts.
+    void restart(bool init = true) {
+        // What the last input left running finishes first, so none of it reaches this one.
+        settle();
         promo::OrbiVanta::reset();
         world.paths.clearAll();
         world.transport->requests.clear();
@@ -31,9 +38,8 @@ struct PromoFixture {
         if (!holder->parent()) world.stage->addChild(holder);
         promo::Path::configure("svc.test:8443/");
         promo::OrbiVanta::attach(std::make_shared<promo::PromoHost>(
-            promo::PromoHost{*world.stage, *world.platform, world.transport,
-                             std::make_shared<rt::BackgroundQueue>(world.loop)}));
-        promo::OrbiVanta::init(kGameKey);
+            promo::PromoHost{*world.stage, *world.platform, world.transport, worker}));
+        if (init) promo::OrbiVanta::init(kGameKey);
     }
 
     // Answers the newest request to the route. A malformed answer is refused with the
@@ -51,8 +57,21 @@ struct PromoFixture {
 
     // Lets pictures decode and a few frames run over what the answer built.
     void run(int frames) {
-        world.settle();
+        settle();
         world.tick(frames);
+    }
+
+    // Hands over what the workers finished until none is left. Yields rather than sleeps:
+    // a decode takes far less than the shortest sleep.
+    void settle() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            world.loop.runPosted();
+            if (world.loop.pendingAsync() == 0 && !world.loop.hasPosted()) return;
+            if (std::chrono::steady_clock::now() > end)
+                fail("background work did not finish", __FILE__, __LINE__);
+            std::this_thread::yield();
+        }
     }
 };
 

@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto& f = fuzz::PromoFixture::get();
-    f.restart();
+    // The target builds the overlay itself; the client's own would read an empty cache.
+    f.restart(false);
     using promo::MoreGamesApp;
     const auto parts = fuzz::parts(fuzz::text(data, size), 5);
     const auto dir =
