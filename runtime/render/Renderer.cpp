@@ -105,17 +105,6 @@ void longestIncreasing(const std::vector<int>& v, std::vector<bool>& keep) {
     for (int i = tailIdx.empty() ? -1 : tailIdx.back(); i >= 0; i = prev[i]) keep[i] = true;
 }
 
-struct OpId {
-    const void* node;
-    int slot;
-    bool operator==(const OpId&) const = default;
-};
-struct OpIdHash {
-    std::size_t operator()(const OpId& id) const {
-        return std::hash<const void*>()(id.node) * 31 + static_cast<std::size_t>(id.slot);
-    }
-};
-
 // Mirrored across the drawing's own vertical axis and otherwise only scaled.
 bool isMirror(const Matrix& m) {
     return m.b == 0 && m.c == 0 && m.a < 0 && m.d > 0;
@@ -263,12 +252,16 @@ void Renderer::postAhead() {
         const std::size_t need =
             (still ? jobBytes(stillKey, *d, m) : 0) + (scaled ? jobBytes(baseKey, *d, base) : 0);
         // The next screens matter more than the last one: an item takes the room of rasters
-        // the current frame does not show, least recently shown first, but not of those made
-        // ahead for nearer screens; otherwise the plan waits until it fits, so that nothing
-        // made ahead is thrown away on arrival. An item over the whole budget is passed over.
+        // of screens shown before, least recently shown first, but not of the working set
+        // nor of those made ahead for nearer screens; otherwise the plan waits until it fits,
+        // dropping nothing, so that nothing made ahead is thrown away on arrival. An item
+        // over the whole budget is passed over.
         if (need <= budget_ && cacheBytes_ + postedBytes_ + need > budget_) {
-            shrinkTo(budget_ - std::min(budget_, postedBytes_ + need), frame_, true);
-            if (cacheBytes_ + postedBytes_ + need > budget_) return;
+            const std::size_t target = budget_ - std::min(budget_, postedBytes_ + need);
+            std::size_t freed = 0;
+            for (auto it : evictable(frame_, true)) freed += it->second.bytes;
+            if (cacheBytes_ - freed > target) return;  // dropping would not make the room
+            shrinkTo(target, frame_, true);
         }
         ++aheadNext_;
         if (need == 0 || need > budget_) continue;
@@ -372,21 +365,53 @@ void Renderer::drop(std::map<Key, Raster>::iterator it) {
     cache_.erase(it);
 }
 
-void Renderer::shrinkTo(std::size_t target, std::uint64_t keepFrom, bool keepAhead) {
-    if (cacheBytes_ <= target) return;
+void Renderer::holdShown() {
+    for (const Op& op : ops_) {
+        if (op.kind == OpKind::Fill) continue;
+        Hold& h = held_[SlotId{op.node, op.slot}];
+        // A node that went keeps nothing; one made at its address starts afresh.
+        if (h.node.expired()) h.node = op.node->weak_from_this();
+        h.key = op.key;
+    }
+    // Nodes that come and go (a churning effect) must not pile up between markings.
+    if (held_.size() > 2 * ops_.size() + 256) heldFrame_ = 0, markHeld();
+}
+
+void Renderer::markHeld() {
+    if (heldFrame_ == frame_) return;
+    heldFrame_ = frame_;
+    ++heldMark_;
+    std::erase_if(held_, [&](auto& e) {
+        const auto node = e.second.node.lock();
+        if (!node || node->stage() != stage_) return true;
+        if (auto it = cache_.find(e.second.key); it != cache_.end()) it->second.heldIn = heldMark_;
+        return false;
+    });
+}
+
+std::vector<std::map<Renderer::Key, Renderer::Raster>::iterator> Renderer::evictable(
+    std::uint64_t keepFrom, bool keepAhead) {
     // What the screens shown before drew goes first, least recently shown first: the next
     // screens matter more. Then what was made ahead and not shown yet, the furthest planned
     // first; the plan comes back to it once there is room. What was shown from frame
-    // keepFrom on stays.
-    std::vector<std::map<Key, Raster>::iterator> old;
-    for (auto it = cache_.begin(); it != cache_.end(); ++it)
-        if (it->second.shown ? it->second.lastUsed < keepFrom : !keepAhead) old.push_back(it);
-    std::sort(old.begin(), old.end(), [](auto x, auto y) {
+    // keepFrom on and the working set stay.
+    markHeld();
+    std::vector<std::map<Key, Raster>::iterator> out;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        const Raster& r = it->second;
+        if (r.shown ? r.lastUsed < keepFrom && !held(r) : !keepAhead) out.push_back(it);
+    }
+    std::sort(out.begin(), out.end(), [](auto x, auto y) {
         const Raster &a = x->second, &b = y->second;
         if (a.shown != b.shown) return a.shown;
         return a.shown ? a.lastUsed < b.lastUsed : a.planned > b.planned;
     });
-    for (auto it : old) {
+    return out;
+}
+
+void Renderer::shrinkTo(std::size_t target, std::uint64_t keepFrom, bool keepAhead) {
+    if (cacheBytes_ <= target) return;
+    for (auto it : evictable(keepFrom, keepAhead)) {
         if (cacheBytes_ <= target) break;
         if (!it->second.shown && it->second.planned > 0 && it->second.planned <= ahead_.size())
             aheadNext_ = std::min(aheadNext_, it->second.planned - 1);
@@ -399,7 +424,10 @@ void Renderer::evict() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         const std::uint64_t age = frame_ - it->second.lastUsed;
         const auto next = std::next(it);
-        if (age > (it->second.shown ? kKeepFrames : kKeepUnshownFrames)) drop(it);
+        if (age > (it->second.shown ? kKeepFrames : kKeepUnshownFrames)) {
+            markHeld();
+            if (!held(it->second)) drop(it);
+        }
         it = next;
     }
     shrinkTo(budget_, frame_, false);
@@ -423,12 +451,14 @@ bool Renderer::render(const Stage& stage) {
         return false;
     }
     lastRevision_ = stage.revision();
+    stage_ = &stage;
     ++frame_;
     takeInAhead();
     ops_.clear();
     const Matrix view{viewX_, 0, 0, viewY_, 0, 0};
     for (const auto& c : stage.children()) collect(*c, view, 1.0, ops_);
     paintPending();
+    holdShown();
     computeDamage();
     if (!damage_.empty()) paintDamage();
     std::swap(ops_, lastOps_);
@@ -463,15 +493,15 @@ void Renderer::computeDamage() {
         return;
     }
     std::vector<PixelRect> raw;
-    std::unordered_map<OpId, int, OpIdHash> before;
+    std::unordered_map<SlotId, int, SlotHash> before;
     before.reserve(lastOps_.size());
     for (std::size_t i = 0; i < lastOps_.size(); ++i)
-        before.emplace(OpId{lastOps_[i].node, lastOps_[i].slot}, static_cast<int>(i));
+        before.emplace(SlotId{lastOps_[i].node, lastOps_[i].slot}, static_cast<int>(i));
     std::vector<bool> matched(lastOps_.size(), false);
     std::vector<int> order, orderOp;  // old indices of unchanged ops, in their new order
     for (std::size_t i = 0; i < ops_.size(); ++i) {
         const Op& op = ops_[i];
-        auto it = before.find(OpId{op.node, op.slot});
+        auto it = before.find(SlotId{op.node, op.slot});
         if (it == before.end() || matched[it->second]) {
             raw.push_back(op.bounds);
             continue;
@@ -530,8 +560,8 @@ void Renderer::collect(const DisplayObject& node, const Matrix& parent, double a
     }
 }
 
-void Renderer::addBlit(const void* node, int slot, const Key& key, const Raster& r, const Matrix& m,
-                       double alpha, std::vector<Op>& out) {
+void Renderer::addBlit(const DisplayObject* node, int slot, const Key& key, const Raster& r,
+                       const Matrix& m, double alpha, std::vector<Op>& out) {
     Op op;
     op.node = node, op.slot = slot, op.kind = OpKind::Blit, op.raster = &r, op.key = key;
     op.revision = r.revision, op.alpha = alpha;
@@ -541,8 +571,8 @@ void Renderer::addBlit(const void* node, int slot, const Key& key, const Raster&
     out.push_back(op);
 }
 
-void Renderer::addFlipped(const void* node, const Key& key, const Raster& r, const Matrix& m,
-                          double alpha, std::vector<Op>& out) {
+void Renderer::addFlipped(const DisplayObject* node, const Key& key, const Raster& r,
+                          const Matrix& m, double alpha, std::vector<Op>& out) {
     // Where the mirrored raster's blit would land: its left edge is the flipped right edge.
     const double x = std::round(m.tx - (r.ox + r.w)), y = std::round(m.ty + r.oy);
     Op op;

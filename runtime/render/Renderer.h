@@ -41,18 +41,20 @@ class Stage;
 // - The budget is a fixed 48 MB at every density. The frame's own buffers grow with
 //   density squared and the cache does not, so at 2x fewer rasters are kept ahead but
 //   the process stays small.
-// - Whatever the current frame shows is never evicted, so a screen's working set stays
-//   whole even over budget. A raster made while a frame waits makes its room before its
-//   pixels exist, sparing what the last frame showed as well.
+// - A screen's working set is never evicted, even over budget: whatever the current
+//   frame shows, and what a node still on the stage drew last in each of its slots (its
+//   content, its glows) while it is hidden or its glow is off, so the states a screen
+//   shows on hover or press are not made again. A raster made while a frame waits makes
+//   its room before its pixels exist, sparing what the last frame showed as well.
 // - Beyond the budget, rasters of screens shown before go first, least recently shown
 //   first; then rasters made ahead and not shown yet, the furthest planned first (the plan
 //   comes back to those once there is room).
 // - Rasters made ahead (prepare) start only while the cache and the jobs out fit the
-//   budget: they take the room of rasters the current frame does not show, never of
-//   those made ahead for nearer screens, and otherwise wait, so none is thrown away on
-//   arrival.
-// - A shown raster unused for 90 painted frames goes regardless; one made ahead after
-//   900 painted frames unshown.
+//   budget: they take the room of rasters of screens shown before, never of the working
+//   set nor of those made ahead for nearer screens, and only when that makes enough room;
+//   otherwise they wait, so nothing is thrown away for them in vain nor on arrival.
+// - A shown raster outside the working set unused for 90 painted frames goes regardless;
+//   one made ahead after 900 painted frames unshown.
 // - A drawing mirrored across its vertical axis is drawn flipped from its unmirrored
 //   raster; a raster for an animated scale holds no more pixels than the screen.
 class Renderer {
@@ -114,8 +116,9 @@ class Renderer {
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
         std::uint64_t revision = 0;
-        bool shown = true;        // false for a raster made ahead until it is first drawn
-        std::size_t planned = 0;  // made ahead: its place in the plan
+        bool shown = true;         // false for a raster made ahead until it is first drawn
+        std::size_t planned = 0;   // made ahead: its place in the plan
+        std::uint64_t heldIn = 0;  // held by a node on the stage as of that marking
     };
     // What a cached raster holds; a glow's raster also depends on its colour.
     enum class RasterKind : std::uint8_t { Drawing, Text, Glow, Bitmap };
@@ -129,8 +132,8 @@ class Renderer {
     // One step of painting a frame.
     enum class OpKind : std::uint8_t { Fill, Blit, Scaled, Flipped };
     struct Op {
-        const void* node = nullptr;  // identity across frames: node and slot
-        int slot = 0;                // 0 the node's content, 1.. its glows
+        const DisplayObject* node = nullptr;  // identity across frames: node and slot
+        int slot = 0;                         // 0 the node's content, 1.. its glows
         OpKind kind = OpKind::Fill;
         const Raster* raster = nullptr;  // Blit, Scaled
         Key key{};
@@ -150,9 +153,9 @@ class Renderer {
     void collectBitmap(const Bitmap& b, const Matrix& m, double alpha, std::vector<Op>& out);
     void collectGlow(const Container& c, int slot, const Matrix& m, double alpha,
                      const GlowFilter& f, std::vector<Op>& out);
-    void addBlit(const void* node, int slot, const Key& key, const Raster& r, const Matrix& m,
-                 double alpha, std::vector<Op>& out);
-    void addFlipped(const void* node, const Key& key, const Raster& r, const Matrix& m,
+    void addBlit(const DisplayObject* node, int slot, const Key& key, const Raster& r,
+                 const Matrix& m, double alpha, std::vector<Op>& out);
+    void addFlipped(const DisplayObject* node, const Key& key, const Raster& r, const Matrix& m,
                     double alpha, std::vector<Op>& out);
     // A new cache entry for d under m, painted by the next paintPending.
     const Raster& rasterise(const Key& key, const Drawing& d, const Matrix& m);
@@ -182,8 +185,16 @@ class Renderer {
     Raster* find(const Key& key, std::uint64_t revision);
     Raster& store(const Key& key, Raster r);
     void drop(std::map<Key, Raster>::iterator it);
-    // Drops what the policy gives up first until the cache holds at most target bytes,
-    // keeping what was shown from frame keepFrom on, and with keepAhead what was made ahead.
+    // Notes what each node drew in each slot this frame: it stays while the node does.
+    void holdShown();
+    // Marks the rasters held by nodes still on the stage (once per painted frame, when
+    // asked); forgets nodes that left it.
+    void markHeld();
+    bool held(const Raster& r) const { return r.heldIn == heldMark_; }
+    // What the policy gives up first, in that order: outside the working set, not shown
+    // from frame keepFrom on, and with keepAhead not made ahead either.
+    std::vector<std::map<Key, Raster>::iterator> evictable(std::uint64_t keepFrom, bool keepAhead);
+    // Drops what the policy gives up first until the cache holds at most target bytes.
     void shrinkTo(std::size_t target, std::uint64_t keepFrom, bool keepAhead);
     // A surface for a raster made while a frame waits.
     cairo_surface_t* newRaster(const Rect& box);
@@ -205,6 +216,24 @@ class Renderer {
         std::uint64_t frame = 0;
     };
     std::unordered_map<const void*, Seen> seen_;
+    // The raster each node drew last in each slot, while the node lives.
+    struct SlotId {
+        const void* node;
+        int slot;
+        bool operator==(const SlotId&) const = default;
+    };
+    struct SlotHash {
+        std::size_t operator()(const SlotId& id) const {
+            return std::hash<const void*>()(id.node) * 31 + static_cast<std::size_t>(id.slot);
+        }
+    };
+    struct Hold {
+        std::weak_ptr<const DisplayObject> node;
+        Key key;
+    };
+    std::unordered_map<SlotId, Hold, SlotHash> held_;
+    const Stage* stage_ = nullptr;
+    std::uint64_t heldMark_ = 1, heldFrame_ = 0;
     std::vector<Op> ops_, lastOps_;
     struct Pending {
         const Drawing* drawing;

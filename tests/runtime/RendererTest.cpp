@@ -293,6 +293,54 @@ TEST(RasterCacheTest, TheLastScreenGivesWayToTheNextOnesMadeAheadAndAShownScreen
     EXPECT_EQ(screens.made(), whole);
 }
 
+TEST(RasterCacheTest, AStateHiddenWhileItsScreenStaysIsNotMadeAgain) {
+    rt_test::RuntimeWorld world;
+    CacheScreens screens(world);
+    rt::Renderer& r = screens.renderer;
+    screens.show({0, 1});
+    // A card that glows on hover (8 MB with its glow) and a badge shown on press.
+    auto card = std::make_shared<rt::Container>();
+    card->setScaleX(0.5), card->setScaleY(0.5);
+    card->addChild(
+        std::make_shared<rt::Graphic>(screens.drawings[4], screens.drawings[4]->bounds()));
+    auto badge = std::make_shared<rt::Graphic>(screens.drawings[5], screens.drawings[5]->bounds());
+    badge->setScaleX(0.1), badge->setScaleY(0.1), badge->setX(600);
+    auto ticker = std::make_shared<rt::Graphic>(rt::Rect{0, 0, 4, 4}, 0xFFFFFF, 1);
+    for (const auto& n : std::vector<rt::DisplayPtr>{card, badge, ticker}) world.stage->addChild(n);
+    // The next screen waits to be made ahead: it fits beside the screen, not beside its states.
+    r.prepare({{screens.drawings[2], {}, rt::Matrix{}}});
+    rt::GlowFilter glow;
+    glow.color = 0xFFFF00;
+    const struct {
+        const char* state;
+        std::function<void(bool)> show;
+    } cases[] = {
+        {"glow", [&](bool on) { card->setFilters(on ? rt::FilterList{glow} : rt::FilterList{}); }},
+        {"badge", [&](bool on) { badge->setVisible(on); }},
+    };
+    for (const auto& c : cases) {
+        c.show(true);
+        r.render(*world.stage);
+        const std::size_t made = screens.made();
+        // Off for longer than an unused raster is kept, while the screen goes on painting.
+        c.show(false);
+        for (int i = 0; i < 200; ++i) {
+            ticker->setX(i % 50);
+            r.render(*world.stage);
+        }
+        c.show(true);
+        r.render(*world.stage);
+        EXPECT_EQ(screens.made(), made) << c.state << " made again";
+    }
+    EXPECT_EQ(r.stats().preparedAhead, 0u) << "the plan took the working set's room";
+
+    // Once the screen goes, its states give way to the next one made ahead.
+    screens.show({3});
+    r.finishPreparing();
+    EXPECT_EQ(r.stats().preparedAhead, 1u);
+    EXPECT_LE(r.stats().cacheBytes, r.stats().budget);
+}
+
 TEST(DamageTest, MergedRectanglesCoverEveryInputPixel) {
     const std::vector<rt::PixelRect> in{{0, 0, 10, 10},    {5, 5, 10, 10},  {100, 100, 4, 4},
                                         {300, 0, 20, 20},  {0, 300, 8, 8},  {500, 500, 2, 2},
