@@ -349,10 +349,13 @@ Renderer::Raster* Renderer::find(const Key& key, std::uint64_t revision) {
 
 Renderer::Raster& Renderer::store(const Key& key, Raster r) {
     r.lastUsed = frame_;
-    r.w = cairo_image_surface_get_width(r.surface);
-    r.h = cairo_image_surface_get_height(r.surface);
-    r.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(r.surface)) * r.h;
-    cairo_surface_flush(r.surface);  // read as plain pixels from here on
+    if (r.surface) {
+        r.w = cairo_image_surface_get_width(r.surface);
+        r.h = cairo_image_surface_get_height(r.surface);
+        cairo_surface_flush(r.surface);  // read as plain pixels from here on
+    }
+    r.bytes =
+        static_cast<std::size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, r.w)) * r.h;
     cacheBytes_ += r.bytes;
     ++rasterised_;
     return cache_[key] = r;
@@ -373,8 +376,9 @@ void Renderer::holdShown() {
         if (h.node.expired()) h.node = op.node->weak_from_this();
         h.key = op.key;
     }
+    heldFrame_ = 0;  // marked afresh when next asked
     // Nodes that come and go (a churning effect) must not pile up between markings.
-    if (held_.size() > 2 * ops_.size() + 256) heldFrame_ = 0, markHeld();
+    if (held_.size() > 2 * ops_.size() + 256) markHeld();
 }
 
 void Renderer::markHeld() {
@@ -457,8 +461,8 @@ bool Renderer::render(const Stage& stage) {
     ops_.clear();
     const Matrix view{viewX_, 0, 0, viewY_, 0, 0};
     for (const auto& c : stage.children()) collect(*c, view, 1.0, ops_);
-    paintPending();
     holdShown();
+    paintPending(frame_);
     computeDamage();
     if (!damage_.empty()) paintDamage();
     std::swap(ops_, lastOps_);
@@ -473,7 +477,7 @@ void Renderer::renderNode(const DisplayObject& node, const Matrix& toPixels) {
     if (node.kind() == NodeKind::Container)
         for (const auto& k : static_cast<const Container&>(node).children())
             collect(*k, toPixels, 1.0, ops);
-    paintPending();
+    paintPending(frame_);
     cairo_t* cr = cairo_create(surface_);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
@@ -753,22 +757,28 @@ void Renderer::collectGraphic(const Graphic& g, const Matrix& m, double alpha,
 const Renderer::Raster& Renderer::rasterise(const Key& key, const Drawing& d, const Matrix& m) {
     const Rect box = deviceBox(d.bounds(), m, 1);
     Raster nr;
-    nr.surface = newRaster(box);
     nr.ox = box.x, nr.oy = box.y;
-    // Its size and place are known now; its pixels are painted with the frame's others.
-    pending_.push_back({&d, m, box, nr.surface});
-    return store(key, nr);
+    nr.w = static_cast<int>(box.w), nr.h = static_cast<int>(box.h);
+    // Its size and place are known now; its pixels come with the frame's others, once the
+    // frame knows what it shows and so what may give way to them.
+    Raster& stored = store(key, nr);
+    pending_.push_back({&d, m, box, &stored});
+    return stored;
 }
 
-void Renderer::paintPending() {
+void Renderer::paintPending(std::uint64_t keepFrom) {
     if (pending_.empty()) return;
     std::vector<Pending> work;
     work.swap(pending_);
+    // The new rasters count already (and stay, shown in this frame): the last screen's
+    // make their room before their pixels exist, so the two are never held at once.
+    shrinkTo(budget_, keepFrom, false);
+    for (const Pending& p : work) p.raster->surface = newSurface(p.box);
     // A screen's first frame can need dozens; drawings paint independently of one another.
     painters_.run(static_cast<int>(work.size()), [&](int i) {
         const Pending& p = work[static_cast<std::size_t>(i)];
-        rasteriseDrawing(*p.drawing, p.m, p.box, p.surface);
-        cairo_surface_flush(p.surface);
+        rasteriseDrawing(*p.drawing, p.m, p.box, p.raster->surface);
+        cairo_surface_flush(p.raster->surface);
     });
 }
 
@@ -859,7 +869,7 @@ void Renderer::collectGlow(const Container& c, int slot, const Matrix& m, double
         std::vector<Op> inner;
         const Matrix local{m.a, m.b, m.c, m.d, -box.x, -box.y};
         for (const auto& k : c.children()) collect(*k, local, 1.0, inner);
-        paintPending();
+        paintPending(frame_ - 1);  // the frame is still being collected
         cairo_t* rc = cairo_create(nr.surface);
         for (const Op& op : inner) paintOp(rc, op);
         cairo_destroy(rc);

@@ -157,10 +157,11 @@ class Renderer {
                  const Matrix& m, double alpha, std::vector<Op>& out);
     void addFlipped(const DisplayObject* node, const Key& key, const Raster& r, const Matrix& m,
                     double alpha, std::vector<Op>& out);
-    // A new cache entry for d under m, painted by the next paintPending.
+    // A new cache entry for d under m, given its pixels and painted by the next paintPending.
     const Raster& rasterise(const Key& key, const Drawing& d, const Matrix& m);
-    // Paints the rasters made since the last call, on several threads.
-    void paintPending();
+    // Paints the rasters made since the last call, on several threads, once their room is
+    // made: what was shown before frame keepFrom may give way to them.
+    void paintPending(std::uint64_t keepFrom);
     const Raster& scalingRaster(const Drawing& d, const Matrix& m, Matrix& base);
     void computeDamage();
     void paintDamage();
@@ -239,7 +240,7 @@ class Renderer {
         const Drawing* drawing;
         Matrix m;
         Rect box;
-        cairo_surface_t* surface;
+        Raster* raster;
     };
     std::vector<Pending> pending_;
     // Large damage is painted in bands, by helpers and the frame's own thread.
