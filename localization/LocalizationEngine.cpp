@@ -227,15 +227,22 @@ void LocalizationEngine::writeInArea(rt::TextField& tf, const std::string& text,
     _dSclX = (percent == 75 || percent == 80) ? 1.1 : 1.0;
 
     if (_langNow) tf.setLanguage(shapingLanguage(_langNow->iconLabel));
+    auto* entry = const_cast<Entry<AreaRecord>*>(entryOf(_redrawListAreas, tf));
+    if (areaFitsWait_ && !keyed && entry && (reg || entry->record)) {
+        // Fitted later from its record and text, as a redraw fits it.
+        if (reg) entry->record = AreaRecord{centreY, clampLines(maxLines), startSize, centre};
+        entry->waiting = true;
+        tf.setText(text);
+        return;
+    }
+    if (entry) entry->waiting = false;
     FitRequest req{text, fmt,    static_cast<double>(W), static_cast<double>(H), maxLines,
                    size, _dSclX, tf.language()};
     const FitResult fit = fitter_.fit(req);
     fmt.size = fit.size + sizeAdditive();
     tf.setText(fit.text);
     tf.setFormat(fmt);
-    if (reg)
-        const_cast<Entry<AreaRecord>*>(entryOf(_redrawListAreas, tf))->record =
-            AreaRecord{centreY, clampLines(maxLines), startSize, centre};
+    if (reg) entry->record = AreaRecord{centreY, clampLines(maxLines), startSize, centre};
     if (centre) tf.setY(-2 + centreY - (measuredHeight(tf) * ratio) / 2);
 }
 
@@ -274,6 +281,20 @@ void LocalizationEngine::redrawTextFieldsText() {
 
 void LocalizationEngine::redrawAreas() {
     redrawEach(_redrawListAreas, [this](rt::TextField& f) { writeInArea(f, f.text(), 0, -1); });
+}
+
+bool LocalizationEngine::fitWaitingArea() {
+    for (std::size_t i = _redrawListAreas.size(); i-- > 0;) {
+        if (!_redrawListAreas[i].waiting) continue;
+        _redrawListAreas[i].waiting = false;
+        if (Field f = _redrawListAreas[i].field.lock()) {
+            const double scale = _dSclX;  // as the last write left it
+            writeInArea(*f, f->text(), 0, -1);
+            _dSclX = scale;
+            return true;
+        }
+    }
+    return false;
 }
 
 void LocalizationEngine::removeAreaField(const rt::TextField& tf) {

@@ -75,6 +75,8 @@ class LocalizationEngine : public LocalizationDictionary {
     int claclLen(rt::TextField& tf, const rt::TextFormat& fmt);
     void redrawTextFieldsText();
     void redrawAreas();
+    // Fits one area text that waits for its fit (see startWith); false when none waits.
+    bool fitWaitingArea();
     void mcToBtn(rt::Clip& clip);
     void redrawEveryNseconds(double seconds, int framesPerSecond = 30);
 
@@ -101,6 +103,18 @@ class LocalizationEngine : public LocalizationDictionary {
     void addLanguages(const LanguageRow (&rows)[N]) {
         for (const LanguageRow& r : rows) addLanguage(r.document, r.iconLabel, r.code, r.name);
     }
+    // Adds the languages and picks the start language. The area texts written meanwhile
+    // (the picker's names, off the display until a screen hosts it) are registered and
+    // wait for their fit: fitWaitingArea fits them one at a time, and any redraw of the
+    // areas fits those still waiting, so they are fitted before anything shows them, with
+    // the results an immediate fit gives.
+    template <std::size_t N>
+    void startWith(const LanguageRow (&rows)[N]) {
+        areaFitsWait_ = true;
+        addLanguages(rows);
+        loadCookiesOrUseOSlangOrSetDefault();
+        areaFitsWait_ = false;
+    }
     // picked: the player chose it, so it is stored with its flag label (see storeCode).
     void changeLang(const std::shared_ptr<LocLanguage>& language, bool picked = false);
     virtual std::string upFirst(const std::string& text, bool all) const = 0;
@@ -116,6 +130,7 @@ class LocalizationEngine : public LocalizationDictionary {
     struct Entry {
         std::weak_ptr<rt::TextField> field;
         std::optional<Record> record;
+        bool waiting = false;  // an area text not fitted yet
     };
     template <class Record>
     static std::vector<Field> live(const std::vector<Entry<Record>>& list);
@@ -138,6 +153,7 @@ class LocalizationEngine : public LocalizationDictionary {
     std::vector<Entry<KeyedRecord>> _redrawList;
     std::vector<Entry<AreaRecord>> _redrawListAreas;
     bool redrawing_ = false;
+    bool areaFitsWait_ = false;
     double _dSclX = 1;
     std::map<std::string, std::array<int, 3>> _redrawStack;
     std::map<std::string, int> _langSizeAdditive;

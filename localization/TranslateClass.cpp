@@ -53,8 +53,7 @@ std::span<const LanguageRow> TranslateClass::languageRows() {
 
 TranslateClass::TranslateClass(const LocContext& context)
     : Localization(context, 3, MENU_ALIGNMENT_CENTER) {
-    addLanguages(kLanguages);
-    loadCookiesOrUseOSlangOrSetDefault();
+    startWith(kLanguages);
 }
 
 std::shared_ptr<TranslateClass> TranslateClass::create(const LocContext& context) {

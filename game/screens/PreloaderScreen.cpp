@@ -90,6 +90,9 @@ void GameRoot::progressing() {
         const int whole = static_cast<int>(std::floor(percentage * 100 + 1e-9));
         need<rt::TextField>("Loader_txt")->setText(std::to_string(whole) + "%");
         need<rt::Clip>("loadbar")->need("bar")->setScaleX(percentage);
+        // The frames after the first fit the language names the title's picker shows, one
+        // a frame: the first frame shows the preloader as soon as it can.
+        if (LOC && frameLoaded > 1) LOC->fitWaitingArea();
         if (whole >= 100) {
             removeEventListener(rt::events::ENTER_FRAME, this, &GameRoot::progressing);
             intervalWaitLoadGame =

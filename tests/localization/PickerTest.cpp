@@ -191,6 +191,45 @@ TEST_F(Picker, NamesAreFittedThenTakeTheLanguagesAdjustment) {
     }
 }
 
+TEST_F(Picker, NamesLeftToWaitAtTheStartAreFittedAsAtOnceOneAtATimeOrByARedraw) {
+    // Fitted as each language is added, then again for the start language.
+    std::vector<Row> rows;
+    for (const loc::LanguageRow& r : loc::TranslateClass::languageRows())
+        rows.push_back({r.document, r.iconLabel, r.code, r.name});
+    SmallPicker atOnce(on("th"), rows, LocalizationEngine::MENU_ALIGNMENT_CENTER);
+    const auto expected = atOnce.areaFields();
+    ASSERT_EQ(expected.size(), 27u);  // the names and the picker's own
+
+    auto sameAsAtOnce = [&](const loc::Localization& waited) {
+        const auto fields = waited.areaFields();
+        ASSERT_EQ(fields.size(), expected.size());
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            SCOPED_TRACE(expected[i]->text());
+            EXPECT_EQ(fields[i]->text(), expected[i]->text());
+            EXPECT_EQ(fields[i]->format().size, expected[i]->format().size);
+            EXPECT_EQ(fields[i]->format().bold, expected[i]->format().bold);
+            EXPECT_EQ(fields[i]->language(), expected[i]->language());
+            EXPECT_EQ(fields[i]->y(), expected[i]->y());
+        }
+    };
+    {
+        SCOPED_TRACE("one at a time");
+        auto cat = loc::TranslateClass::create(on("th"));
+        int steps = 0;
+        while (cat->fitWaitingArea()) ++steps;
+        EXPECT_EQ(steps, 27);
+        sameAsAtOnce(*cat);
+    }
+    {
+        SCOPED_TRACE("one, then a redraw");
+        auto cat = loc::TranslateClass::create(on("th"));
+        EXPECT_TRUE(cat->fitWaitingArea());
+        cat->redrawAreas();
+        EXPECT_FALSE(cat->fitWaitingArea());
+        sameAsAtOnce(*cat);
+    }
+}
+
 TEST_F(Picker, ListFadesOutOverTwoTicksAndHidesOnTheThird) {
     auto picker = startGame("de");
     picker->setPosition(400, 500);
