@@ -102,15 +102,18 @@ GameApp::~GameApp() {
 }
 
 void GameApp::start() {
-    auto clip = library_->instantiate("GameRoot");
-    root_ = std::dynamic_pointer_cast<game::GameRoot>(clip);
-    if (!root_ || !library_->symbol("GameRoot"))
+    // The preloader's seconds and idle frames rasterise what the next screens draw; what
+    // the first frame shows is rasterised meanwhile, while the root scene's first frame
+    // makes the long-lived components.
+    if (!library_->symbol("GameRoot"))
         throw std::runtime_error("the scene data has no root scene (symbol GameRoot)");
-    stage_->addChild(root_);
-    root_->init();
-    // The preloader's seconds and idle frames rasterise what the next screens draw.
     if (rt::Renderer* r = backend_->frameRenderer())
         r->prepare(rt::reachableDrawings(*library_, "GameRoot"));
+    auto clip = library_->instantiate("GameRoot");
+    root_ = std::dynamic_pointer_cast<game::GameRoot>(clip);
+    if (!root_) throw std::runtime_error("the scene data has no root scene (symbol GameRoot)");
+    stage_->addChild(root_);
+    root_->init();
 }
 
 bool GameApp::frame() {

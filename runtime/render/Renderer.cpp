@@ -164,8 +164,10 @@ void Renderer::prepare(std::vector<Ahead> items) {
             if (!a.drawing && a.load) loads_.push_back(a.load);
     }
     wake_.notify_one();
-    // Posted from the next frame on, once that frame has drawn what it needs itself.
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+    // Before the first frame the worker starts on what it shows, while the app still starts
+    // up; afterwards from the next frame on, once that frame has drawn what it needs itself.
+    if (frame_ == 0) postAhead();
 }
 
 void Renderer::finishPreparing() {
@@ -202,13 +204,14 @@ void Renderer::workerLoop() {
         Job job = std::move(todo_.front());
         todo_.pop_front();
         busy_ = true;
+        busyKey_ = job.key;
         lock.unlock();
         job.surface = newSurface(job.box);
         rasteriseDrawing(*job.drawing, job.m, job.box, job.surface);
         lock.lock();
         done_.push_back(std::move(job));
         busy_ = false;
-        if (todo_.empty()) idle_.notify_all();
+        idle_.notify_all();
     }
 }
 
@@ -268,6 +271,32 @@ void Renderer::postAhead() {
         if (still) post(stillKey, a.drawing, m);
         if (scaled) post(baseKey, a.drawing, base);
     }
+}
+
+const Renderer::Raster* Renderer::findOrTakeOver(const Key& key) {
+    if (const Raster* r = find(key, 0)) return r;
+    if (!posted_.count(key)) return nullptr;
+    // A raster the worker has begun is waited for; one still queued is made by this frame
+    // with its others. Either way it is made once.
+    std::size_t queuedBytes = 0;
+    {
+        std::unique_lock lock(mutex_);
+        const auto it =
+            std::find_if(todo_.begin(), todo_.end(), [&](const Job& j) { return j.key == key; });
+        if (it != todo_.end()) {
+            queuedBytes = static_cast<std::size_t>(it->box.w * it->box.h * 4);
+            todo_.erase(it);
+        } else {
+            idle_.wait(lock, [&] { return !busy_ || !(busyKey_ == key); });
+        }
+    }
+    if (queuedBytes) {
+        posted_.erase(key);
+        postedBytes_ -= queuedBytes;
+        return nullptr;
+    }
+    takeInAhead();
+    return find(key, 0);
 }
 
 void Renderer::takeInAhead() {
@@ -734,12 +763,12 @@ void Renderer::collectGraphic(const Graphic& g, const Matrix& m, double alpha,
         // Drawn from the unmirrored raster flipped: a curtain's two halves share one.
         const Matrix n = unmirrored(m);
         const Key nkey = keyOf(&d, n, RasterKind::Drawing);
-        const Raster* r = find(nkey, 0);
+        const Raster* r = findOrTakeOver(nkey);
         const Rect box = deviceBox(d.bounds(), n, 1);
         if (!r && box.w <= kMaxRaster && box.h <= kMaxRaster) r = &rasterise(nkey, d, n);
         if (r) return addFlipped(&g, nkey, *r, m, alpha, out);
     }
-    if (const Raster* r = find(key, 0)) return addBlit(&g, 0, key, *r, m, alpha, out);
+    if (const Raster* r = findOrTakeOver(key)) return addBlit(&g, 0, key, *r, m, alpha, out);
     const Rect box = deviceBox(d.bounds(), m, 1);
     if (!scaling && box.w <= kMaxRaster && box.h <= kMaxRaster)
         return addBlit(&g, 0, key, rasterise(key, d, m), m, alpha, out);
@@ -801,7 +830,7 @@ Matrix Renderer::scalingBase(const Drawing& d, const Matrix& m) const {
 const Renderer::Raster& Renderer::scalingRaster(const Drawing& d, const Matrix& m, Matrix& base) {
     base = scalingBase(d, m);
     const Key key = keyOf(&d, base, RasterKind::Drawing);
-    if (const Raster* r = find(key, 0)) return *r;
+    if (const Raster* r = findOrTakeOver(key)) return *r;
     return rasterise(key, d, base);
 }
 

@@ -184,6 +184,9 @@ class Renderer {
     static void paintOp(cairo_t* cr, const Op& op);
     static bool paintRotated(cairo_t* cr, const Op& op);
     Raster* find(const Key& key, std::uint64_t revision);
+    // The cached raster, or the one the worker is making for key once it is done; null
+    // when neither (a job still queued for key is taken back).
+    const Raster* findOrTakeOver(const Key& key);
     Raster& store(const Key& key, Raster r);
     void drop(std::map<Key, Raster>::iterator it);
     // Notes what each node drew in each slot this frame: it stays while the node does.
@@ -261,6 +264,7 @@ class Renderer {
     std::size_t loadNext_ = 0;
     std::vector<Job> done_;
     bool stop_ = false, busy_ = false;
+    Key busyKey_{};  // the job the worker is painting, while busy_
     std::thread worker_;
 };
 
