@@ -20,6 +20,7 @@
 #include "runtime/sdk/PrintService.h"
 #include "runtime/storage/DataFolderLock.h"
 #include "runtime/storage/StoragePaths.h"
+#include "runtime/text/TextLayout.h"
 #include "runtime/util/DebugLog.h"
 #include "shell/AdMobAsV3.h"
 #include "shell/PrivacyPolicy.h"
@@ -54,7 +55,10 @@ std::unique_ptr<rt::StoragePaths> GameApp::openDataFolder(const Options& o) {
 }
 
 GameApp::GameApp(const Options& o, game::Components components)
-    : loop_(kFrameRate), components_(std::move(components)) {
+    : fontsAhead_([] { rt::TextLayout::loadFonts(); }),
+      loop_(kFrameRate),
+      components_(std::move(components)) {
+    // The font configuration is read beside the scene data; the first text waits for it.
     // Rasters are large and come and go with screens: a fixed threshold keeps them mapped
     // on their own, so a freed one goes back to the system instead of staying in the heap
     // (the default threshold rises with the first freed raster).

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <thread>
 
 #include "app/Options.h"
 #include "game/Components.h"
@@ -54,6 +55,7 @@ class GameApp {
   private:
     std::unique_ptr<rt::StoragePaths> openDataFolder(const Options& o);
 
+    std::jthread fontsAhead_;  // joined when it goes, even from a failed start
     std::unique_ptr<rt::DataFolderLock> folderLock_;
     rt::Loop loop_;
     std::unique_ptr<rt::Library> library_;

@@ -86,6 +86,10 @@ bool isMark(const char* s, int left) {
 
 }  // namespace
 
+void TextLayout::loadFonts() {
+    sharedContext();
+}
+
 TextLayout::TextLayout(const std::string& text, const TextFormat& format, double boxWidth,
                        const std::string& language, const TextStyle& style)
     : layout_(pango_layout_new(sharedContext())), boxWidth_(boxWidth) {

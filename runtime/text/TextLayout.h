@@ -19,6 +19,9 @@ class TextLayout {
 
     TextLayout(const std::string& text, const TextFormat& format, double boxWidth,
                const std::string& language, const TextStyle& style = {});
+    // Reads the system's font configuration, once; the first layout does it otherwise.
+    // Safe from any thread while no layout is being made.
+    static void loadFonts();
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
