@@ -139,8 +139,9 @@ const Visit kVisits[] = {
      "click **.personSelect_mc2\ntick 40\n"},
 };
 
-// Child: one visit, prints "worst mean peakMB".
-int probeVisit(const std::string& name, int scale) {
+// Child: one visit, prints "worst mean peakMB"; with eachFrame every measured frame's ms
+// first, one a line.
+int probeVisit(const std::string& name, int scale, bool eachFrame) {
     for (const Visit& v : kVisits) {
         if (name != v.name) continue;
         Game g(scale);
@@ -149,6 +150,8 @@ int probeVisit(const std::string& name, int scale) {
         g.play(v.measured, &times);
         double worst = 0, sum = 0;
         for (double t : times) worst = std::max(worst, t), sum += t;
+        if (eachFrame)
+            for (std::size_t i = 0; i < times.size(); ++i) std::printf("%zu %f\n", i, times[i]);
         std::printf("%f %f %f\n", worst, sum / std::max<std::size_t>(times.size(), 1), peakMb());
         return 0;
     }
@@ -301,7 +304,8 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--probe") == 0) {
         if (std::strcmp(argv[2], "start") == 0) return probeStart();
         if (argc >= 5 && std::strcmp(argv[2], "visit") == 0)
-            return probeVisit(argv[3], std::atoi(argv[4]));
+            return probeVisit(argv[3], std::atoi(argv[4]),
+                              argc >= 6 && std::strcmp(argv[5], "frames") == 0);
         return 2;
     }
     benchmark::Initialize(&argc, argv);

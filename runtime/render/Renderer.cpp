@@ -492,6 +492,7 @@ bool Renderer::render(const Stage& stage) {
     for (const auto& c : stage.children()) collect(*c, view, 1.0, ops_);
     holdShown();
     paintPending(frame_);
+    mapOccupancy();
     computeDamage();
     if (!damage_.empty()) paintDamage();
     std::swap(ops_, lastOps_);
@@ -515,6 +516,22 @@ void Renderer::renderNode(const DisplayObject& node, const Matrix& toPixels) {
     cairo_destroy(cr);
     forceRepaint();  // the surface no longer shows the stage
     evict();
+}
+
+bool Renderer::isRotated(const Op& op) {
+    return op.kind == OpKind::Scaled && (op.m.b != 0 || op.m.c != 0);
+}
+
+void Renderer::mapOccupancy() {
+    for (const Op& op : ops_) {
+        if (!isRotated(op) || op.raster->occupancy) continue;
+        auto it = cache_.find(op.key);
+        if (it == cache_.end() || &it->second != op.raster) continue;
+        Raster& r = it->second;
+        r.occupancy = std::make_shared<const Occupancy>(
+            occupancyOf({cairo_image_surface_get_data(r.surface), r.w, r.h,
+                         cairo_image_surface_get_stride(r.surface)}));
+    }
 }
 
 void Renderer::computeDamage() {
@@ -695,7 +712,7 @@ bool Renderer::paintRotated(cairo_t* cr, const Op& op) {
     const PixelView src{cairo_image_surface_get_data(r.surface), r.w, r.h,
                         cairo_image_surface_get_stride(r.surface)};
     blitRotated(src, Matrix{1, 0, 0, 1, ox, oy} * op.m * Matrix{1, 0, 0, 1, r.ox, r.oy}, op.alpha,
-                dst, clip);
+                dst, clip, r.occupancy.get());
     cairo_surface_mark_dirty(target);
     return true;
 }
@@ -714,7 +731,7 @@ void Renderer::paintOp(cairo_t* cr, const Op& op) {
         case OpKind::Blit:
             break;
         case OpKind::Scaled:
-            if ((op.m.b != 0 || op.m.c != 0) && paintRotated(cr, op)) return;
+            if (isRotated(op) && paintRotated(cr, op)) return;
             break;
         case OpKind::Flipped:
             break;

@@ -17,6 +17,7 @@
 #include "runtime/display/GlowFilter.h"
 #include "runtime/render/PartPool.h"
 #include "runtime/render/PixelRect.h"
+#include "runtime/render/RotatedBlit.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -119,6 +120,8 @@ class Renderer {
         bool shown = true;         // false for a raster made ahead until it is first drawn
         std::size_t planned = 0;   // made ahead: its place in the plan
         std::uint64_t heldIn = 0;  // held by a node on the stage as of that marking
+        // Its empty blocks, made when it is first drawn rotated.
+        std::shared_ptr<const Occupancy> occupancy;
     };
     // What a cached raster holds; a glow's raster also depends on its colour.
     enum class RasterKind : std::uint8_t { Drawing, Text, Glow, Bitmap };
@@ -163,6 +166,8 @@ class Renderer {
     // made: what was shown before frame keepFrom may give way to them.
     void paintPending(std::uint64_t keepFrom);
     const Raster& scalingRaster(const Drawing& d, const Matrix& m, Matrix& base);
+    // Finds the empty blocks of rasters this frame draws rotated, once per raster.
+    void mapOccupancy();
     void computeDamage();
     void paintDamage();
     Matrix scalingBase(const Drawing& d, const Matrix& m) const;
@@ -183,6 +188,7 @@ class Renderer {
     void workerLoop();
     static void paintOp(cairo_t* cr, const Op& op);
     static bool paintRotated(cairo_t* cr, const Op& op);
+    static bool isRotated(const Op& op);
     Raster* find(const Key& key, std::uint64_t revision);
     // The cached raster, or the one the worker is making for key once it is done; null
     // when neither (a job still queued for key is taken back).

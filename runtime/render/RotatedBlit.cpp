@@ -87,18 +87,77 @@ std::uint32_t sampleOver(const PixelView& src, std::int64_t u, std::int64_t v, s
         p01 = texel(src, tx, ty + 1), p11 = texel(src, tx + 1, ty + 1);
     }
     if ((p00 | p10 | p01 | p11) == 0) return d;
-    const auto fx = static_cast<std::uint32_t>(u >> (kFrac - 8)) & 255;
-    const auto fy = static_cast<std::uint32_t>(v >> (kFrac - 8)) & 255;
-    std::uint32_t s = lerp(lerp(p00, p10, fx), lerp(p01, p11, fx), fy);
+    std::uint32_t s = p00;  // inside flat art the four are one colour, and so is the mix
+    if (p10 != p00 || p01 != p00 || p11 != p00) {
+        const auto fx = static_cast<std::uint32_t>(u >> (kFrac - 8)) & 255;
+        const auto fy = static_cast<std::uint32_t>(v >> (kFrac - 8)) & 255;
+        s = lerp(lerp(p00, p10, fx), lerp(p01, p11, fx), fy);
+    }
     if (a256 < 256) s = scale(s, a256);
     // Premultiplied over: each channel is at most its alpha, so no sum passes 255.
-    return s + fade(d, 255 - (s >> 24));
+    const std::uint32_t keep = 255 - (s >> 24);
+    return keep == 0 ? s : s + fade(d, keep);
+}
+
+// Pixels taken together when looking for empty source blocks.
+constexpr int kRun = 16;
+
+// Whether the taps of pixels x0 .. x1 (inclusive) can reach a visible texel.
+bool reaches(const Occupancy& o, std::int64_t u0, std::int64_t v0, std::int64_t du, std::int64_t dv,
+             int x0, int x1) {
+    const std::int64_t ua = u0 + x0 * du, ub = u0 + x1 * du;
+    const std::int64_t va = v0 + x0 * dv, vb = v0 + x1 * dv;
+    // The filter reads the texel at the floor and the one after it.
+    const auto block = [](std::int64_t t) {
+        return static_cast<int>(std::clamp<std::int64_t>(t, -2, 1 << 24) >> Occupancy::kShift);
+    };
+    return o.any(block(std::min(ua, ub) >> kFrac), block(std::min(va, vb) >> kFrac),
+                 block((std::max(ua, ub) >> kFrac) + 1), block((std::max(va, vb) >> kFrac) + 1));
 }
 
 }  // namespace
 
+bool Occupancy::any(int c0, int r0, int c1, int r1) const {
+    c0 = std::max(c0, 0), r0 = std::max(r0, 0);
+    c1 = std::min(c1, cols - 1), r1 = std::min(r1, rows - 1);
+    if (c0 > c1 || r0 > r1) return false;  // beyond the raster: transparent
+    const auto at = [&](int c, int r) {
+        return sums[static_cast<std::size_t>(r) * (cols + 1) + static_cast<std::size_t>(c)];
+    };
+    return at(c1 + 1, r1 + 1) - at(c0, r1 + 1) - at(c1 + 1, r0) + at(c0, r0) != 0;
+}
+
+Occupancy occupancyOf(const PixelView& src) {
+    Occupancy o;
+    constexpr int side = 1 << Occupancy::kShift;
+    o.cols = (src.w + side - 1) / side, o.rows = (src.h + side - 1) / side;
+    const auto stride = static_cast<std::size_t>(o.cols) + 1;
+    o.sums.assign(stride * (static_cast<std::size_t>(o.rows) + 1), 0);
+    std::vector<std::uint32_t> seen(static_cast<std::size_t>(o.cols));
+    const int whole = src.w / side;  // block columns without a ragged edge
+    for (int r = 0; r < o.rows; ++r) {
+        std::fill(seen.begin(), seen.end(), 0);
+        for (int y = r * side; y < std::min(src.h, (r + 1) * side); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(src.data + y * src.stride);
+            for (int c = 0; c < whole; ++c) {
+                std::uint32_t any = 0;
+                for (int i = 0; i < side; ++i) any |= row[c * side + i];
+                seen[static_cast<std::size_t>(c)] |= any;
+            }
+            for (int x = whole * side; x < src.w; ++x)
+                seen[static_cast<std::size_t>(whole)] |= row[x];
+        }
+        std::uint32_t line = 0;
+        for (int c = 0; c < o.cols; ++c) {
+            line += seen[static_cast<std::size_t>(c)] != 0;
+            o.sums[(r + 1) * stride + c + 1] = o.sums[r * stride + c + 1] + line;
+        }
+    }
+    return o;
+}
+
 void blitRotated(const PixelView& src, const Matrix& toDst, double alpha, const PixelView& dst,
-                 const std::vector<PixelRect>& clip) {
+                 const std::vector<PixelRect>& clip, const Occupancy* occupancy) {
     const auto a256 = static_cast<std::uint32_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 256));
     if (src.w <= 0 || src.h <= 0 || a256 == 0) return;
     PixelRect all;
@@ -121,8 +180,15 @@ void blitRotated(const PixelView& src, const Matrix& toDst, double alpha, const 
         for (const auto& [spanFrom, spanTo] : spans) {
             const int xs = std::max(spanFrom, static_cast<int>(from));
             const int xe = std::min(spanTo, static_cast<int>(to));
-            for (int x = xs; x < xe; ++x)
-                row[x] = sampleOver(src, U0 + x * du, V0 + x * dv, a256, row[x]);
+            for (int x = xs; x < xe;) {
+                const int end = std::min(xe, x + kRun);
+                if (occupancy && !reaches(*occupancy, U0, V0, du, dv, x, end - 1)) {
+                    x = end;  // every tap on empty blocks: nothing to draw
+                    continue;
+                }
+                for (; x < end; ++x)
+                    row[x] = sampleOver(src, U0 + x * du, V0 + x * dv, a256, row[x]);
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <thread>
 
 #include "RuntimeWorld.h"
@@ -374,7 +375,11 @@ cairo_surface_t* testPattern(int w, int h) {
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.2, 0, 1);
     cairo_pattern_add_color_stop_rgba(g, 1, 0, 0.4, 1, 0.5);
     cairo_set_source(cr, g);
-    cairo_arc(cr, w / 2.0, h / 2.0, w / 2.5, 0, 6.3);
+    // A ring: empty blocks outside it and in its hole, for the compositor to pass over.
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_arc(cr, w / 2.0, h / 2.0, w / 2.5, 0, 2 * std::numbers::pi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, w / 2.0, h / 2.0, w / 5.0, 0, 2 * std::numbers::pi);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     cairo_destroy(cr);
@@ -417,8 +422,18 @@ TEST(RotatedBlitTest, MatchesTheGeneralCompositorAndPaintsOverlappingClipsOnce) 
 
         cairo_surface_t* got = greyCanvas();
         // Two overlapping rectangles and a third apart, covering the whole canvas.
-        rt::blitRotated(viewOf(src), m, c.alpha, viewOf(got),
-                        {{0, 0, 100, 120}, {60, 0, 100, 80}, {100, 80, 60, 40}});
+        const std::vector<rt::PixelRect> clip{
+            {0, 0, 100, 120}, {60, 0, 100, 80}, {100, 80, 60, 40}};
+        rt::blitRotated(viewOf(src), m, c.alpha, viewOf(got), clip);
+        // Passing over the source's empty blocks changes no pixel.
+        cairo_surface_t* skipping = greyCanvas();
+        const rt::Occupancy blocks = rt::occupancyOf(viewOf(src));
+        EXPECT_FALSE(blocks.any(3, 2, 4, 3));  // the ring's hole
+        EXPECT_TRUE(blocks.any(0, 0, 7, 5));
+        rt::blitRotated(viewOf(src), m, c.alpha, viewOf(skipping), clip, &blocks);
+        EXPECT_EQ(std::memcmp(viewOf(got).data, viewOf(skipping).data, 120 * viewOf(got).stride), 0)
+            << c.degrees << " degrees";
+        cairo_surface_destroy(skipping);
         const rt::PixelView a = viewOf(want), b = viewOf(got);
         int worst = 0;
         for (int y = 0; y < a.h; ++y)
