@@ -222,14 +222,19 @@ std::size_t Renderer::jobBytes(const Key& key, const Drawing& d, const Matrix& m
     return static_cast<std::size_t>(box.w * box.h * 4);
 }
 
-void Renderer::post(const Key& key, const std::shared_ptr<const Drawing>& d, const Matrix& m) {
+void Renderer::post(const Key& key, const std::shared_ptr<const Drawing>& d, const Matrix& m,
+                    bool first) {
     const std::size_t bytes = jobBytes(key, *d, m);
     if (bytes == 0) return;
     posted_.insert(key);
     postedBytes_ += bytes;
     {
         const std::lock_guard lock(mutex_);
-        todo_.push_back({key, d, m, deviceBox(d->bounds(), m, 1), aheadNext_, nullptr});
+        Job job{key, d, m, deviceBox(d->bounds(), m, 1), first ? 0 : aheadNext_, nullptr};
+        if (first)
+            todo_.push_front(std::move(job));
+        else
+            todo_.push_back(std::move(job));
     }
     wake_.notify_one();
 }
@@ -775,6 +780,7 @@ void Renderer::collectGraphic(const Graphic& g, const Matrix& m, double alpha,
     const Key key = keyOf(&d, m, RasterKind::Drawing);
     auto [it, first] = seen_.try_emplace(&g, Seen{key, frame_});
     const bool scaling = !first && it->second.frame + 1 == frame_ && it->second.key != key;
+    const bool growing = scaling && scaleOf(key) > scaleOf(it->second.key);
     it->second = {key, frame_};
     if (!scaling && isMirror(m)) {
         // Drawn from the unmirrored raster flipped: a curtain's two halves share one.
@@ -794,6 +800,7 @@ void Renderer::collectGraphic(const Graphic& g, const Matrix& m, double alpha,
     op.node = &g, op.kind = OpKind::Scaled, op.alpha = alpha;
     op.raster = &scalingRaster(d, m, base);
     op.key = keyOf(&d, base, RasterKind::Drawing);
+    if (growing && worker_.joinable()) postNextLevel(g.drawing(), base);
     op.m = m * base.inverted();
     const Raster& r = *op.raster;
     op.bounds = padded(pixelBox(op.m.apply(Rect{r.ox, r.oy, double(r.w), double(r.h)})), 1);
@@ -829,17 +836,19 @@ void Renderer::paintPending(std::uint64_t keepFrom) {
 }
 
 Matrix Renderer::scalingBase(const Drawing& d, const Matrix& m) const {
-    // A drawing whose scale changes every frame is rasterised once per power of two of its
-    // scale and drawn from there with filtering, instead of once per frame; never larger
+    // A drawing whose scale changes every frame is rasterised at a few levels of scale and
+    // drawn from the next larger one with filtering, instead of once per frame; never larger
     // than the screen on either side nor in pixels, where finer detail goes by too fast
-    // to show.
+    // to show. The levels halve down from that largest one, so a growing scale meets each
+    // once and none lies just below the largest.
     const double scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
     const double largest = std::max({d.bounds().w, d.bounds().h, 1.0});
     const double area = std::max(d.bounds().w, 1.0) * std::max(d.bounds().h, 1.0);
     const double screen = std::max(width_, height_);
-    const double level = std::min({std::exp2(std::ceil(std::log2(std::max(scale, 1.0 / 64)))),
-                                   (kMaxRaster - 4) / largest, screen / largest,
-                                   std::sqrt(double(width_) * height_ / area)});
+    const double top = std::min(
+        {(kMaxRaster - 4) / largest, screen / largest, std::sqrt(double(width_) * height_ / area)});
+    const double level =
+        top / std::exp2(std::floor(std::log2(top / std::clamp(scale, top / 4096, top))));
     const bool mirrored = m.a * m.d - m.b * m.c < 0;
     return Matrix{mirrored ? -level : level, 0, 0, level, 0, 0};
 }
@@ -849,6 +858,23 @@ const Renderer::Raster& Renderer::scalingRaster(const Drawing& d, const Matrix& 
     const Key key = keyOf(&d, base, RasterKind::Drawing);
     if (const Raster* r = findOrTakeOver(key)) return *r;
     return rasterise(key, d, base);
+}
+
+void Renderer::postNextLevel(const std::shared_ptr<const Drawing>& d, const Matrix& base) {
+    // A growing scale needs the next level a few frames on: the worker makes it meanwhile,
+    // ahead of whatever the plan has next.
+    const Matrix next = scalingBase(*d, Matrix{2 * base.a, 0, 0, 2 * base.d, 0, 0});
+    const Key key = keyOf(d.get(), next, RasterKind::Drawing);
+    if (key == keyOf(d.get(), base, RasterKind::Drawing)) return;  // the largest already
+    const std::size_t bytes = jobBytes(key, *d, next);
+    if (bytes == 0) return;
+    // Only into room the cache has or gives up anyway: the frame makes it itself otherwise.
+    shrinkTo(budget_ - std::min(budget_, postedBytes_ + bytes), frame_ - 1, false);
+    if (cacheBytes_ + postedBytes_ + bytes <= budget_) post(key, d, next, true);
+}
+
+double Renderer::scaleOf(const Key& k) {
+    return std::max(std::hypot(k.a, k.b), std::hypot(k.c, k.d));
 }
 
 void Renderer::collectBitmap(const Bitmap& b, const Matrix& m, double alpha, std::vector<Op>& out) {

@@ -184,7 +184,12 @@ class Renderer {
     void takeInAhead();
     // Bytes a job for key would add: 0 when cached, out already or not rasterisable.
     std::size_t jobBytes(const Key& key, const Drawing& d, const Matrix& m) const;
-    void post(const Key& key, const std::shared_ptr<const Drawing>& d, const Matrix& m);
+    // first: ahead of every job waiting.
+    void post(const Key& key, const std::shared_ptr<const Drawing>& d, const Matrix& m,
+              bool first = false);
+    // Has the worker make the level of scale after base.
+    void postNextLevel(const std::shared_ptr<const Drawing>& d, const Matrix& base);
+    static double scaleOf(const Key& k);
     void workerLoop();
     static void paintOp(cairo_t* cr, const Op& op);
     static bool paintRotated(cairo_t* cr, const Op& op);

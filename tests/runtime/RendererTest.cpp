@@ -107,7 +107,7 @@ TEST_F(RendererTest, AMirroredPairDrawsFromOneRaster) {
 TEST_F(RendererTest, ScaledDrawingFillsItsScaledBoxStillAndWhileAnimating) {
     auto g = square();
     // Still at scale 2, then animated: a different scale on each of consecutive frames
-    // draws from the power-of-two raster instead of rasterising every frame.
+    // draws from a raster of the next level up instead of rasterising every frame.
     for (double scale : {2.0, 1.5, 1.75, 2.0}) {
         g->setScaleX(scale);
         g->setScaleY(scale);
@@ -118,6 +118,25 @@ TEST_F(RendererTest, ScaledDrawingFillsItsScaledBoxStillAndWhileAnimating) {
         if (size < 62) expectNear(size + 1, size / 2, black);
     }
     EXPECT_LE(renderer.stats().rasterised, 3u);
+}
+
+TEST_F(RendererTest, AGrowingScaleHasItsNextLevelMadeAheadAndWaitsForIt) {
+    renderer.prepare({});  // starts the worker
+    auto g = square();
+    // Levels halve down from 2 (the renderer's size): 0.5 is made by the frame, 1 and 2 by
+    // the worker between frames while the frames draw from the level below.
+    for (double scale : {0.3, 0.4, 0.6, 0.9, 1.3, 1.8}) {
+        g->setScaleX(scale);
+        g->setScaleY(scale);
+        render();
+        renderer.finishPreparing();
+        const int size = static_cast<int>(32 * scale);
+        expectNear(1, size / 2, red);
+        expectNear(size - 2, size / 2, blue);
+        expectNear(size + 2, size / 2, black);
+    }
+    EXPECT_EQ(renderer.stats().rasterised, 2u);  // the first, still frame and level 0.5
+    EXPECT_EQ(renderer.stats().preparedAhead, 2u);
 }
 
 TEST_F(RendererTest, GlowSurroundsTheDrawingInTheFilterColour) {
