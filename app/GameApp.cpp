@@ -113,6 +113,9 @@ void GameApp::start() {
         throw std::runtime_error("the scene data has no root scene (symbol GameRoot)");
     if (rt::Renderer* r = backend_->frameRenderer())
         r->prepare(rt::reachableDrawings(*library_, "GameRoot"));
+    // The art of what the components make (the picker, dialogs, the overlay) is read on a
+    // thread of its own meanwhile.
+    library_->loadAhead(library_->drawingsOutside("GameRoot"));
     auto clip = library_->instantiate("GameRoot");
     root_ = std::dynamic_pointer_cast<game::GameRoot>(clip);
     if (!root_) throw std::runtime_error("the scene data has no root scene (symbol GameRoot)");

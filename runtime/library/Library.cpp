@@ -1,6 +1,7 @@
 #include "runtime/library/Library.h"
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -158,9 +159,11 @@ DisplayPtr Library::makeChild(const Placement& p) {
 
 std::shared_ptr<const Drawing> Library::drawing(const std::string& id) {
     {
-        const std::lock_guard lock(drawingsMutex_);
+        std::unique_lock lock(drawingsMutex_);
+        if (loadingAhead_ == id) aheadLoaded_.wait(lock, [&] { return loadingAhead_ != id; });
         auto it = drawings_.find(id);
         if (it != drawings_.end()) return it->second;
+        std::erase(ahead_, id);  // loaded here instead
     }
     // Parsed unlocked, so that a load on the worker never holds up the loop's lookups;
     // whichever copy lands first is the one kept.
@@ -168,6 +171,54 @@ std::shared_ptr<const Drawing> Library::drawing(const std::string& id) {
         Drawing::load((assetsDir_ / "art" / (id + ".svg")).string(), id);
     const std::lock_guard lock(drawingsMutex_);
     return drawings_.try_emplace(id, std::move(d)).first->second;
+}
+
+void Library::loadAhead(std::vector<std::string> ids) {
+    {
+        const std::lock_guard lock(drawingsMutex_);
+        ahead_.assign(ids.begin(), ids.end());
+    }
+    if (!aheadThread_.joinable())
+        aheadThread_ = std::jthread([this](const std::stop_token& stop) { loadAheadLoop(stop); });
+}
+
+void Library::loadAheadLoop(const std::stop_token& stop) {
+    std::unique_lock lock(drawingsMutex_);
+    while (!stop.stop_requested() && !ahead_.empty()) {
+        const std::string id = std::move(ahead_.front());
+        ahead_.pop_front();
+        if (drawings_.count(id)) continue;
+        loadingAhead_ = id;
+        lock.unlock();
+        std::shared_ptr<const Drawing> d;
+        try {
+            d = Drawing::load((assetsDir_ / "art" / (id + ".svg")).string(), id);
+        } catch (const std::exception&) {
+            // Missing art fails where it is placed, not ahead of time.
+        }
+        lock.lock();
+        if (d) drawings_.try_emplace(id, std::move(d));
+        loadingAhead_.clear();
+        aheadLoaded_.notify_all();
+    }
+}
+
+std::vector<std::string> Library::drawingsOutside(const std::string& className) const {
+    std::set<std::string> reached, visited;
+    const std::function<void(const std::string&)> walk = [&](const std::string& name) {
+        const Symbol* s = symbol(name);
+        if (!s || !visited.insert(name).second) return;
+        for (const Placement& p : s->placements) {
+            if (p.kind == Placement::Kind::Art) reached.insert(p.ref);
+            if (p.kind == Placement::Kind::Clip) walk(p.ref);
+        }
+    };
+    walk(className);
+    std::set<std::string> outside;
+    for (const auto& [name, s] : symbols_)
+        for (const Placement& p : s.placements)
+            if (p.kind == Placement::Kind::Art && !reached.count(p.ref)) outside.insert(p.ref);
+    return {outside.begin(), outside.end()};
 }
 
 std::filesystem::path Library::soundPath(const std::string& name) const {

@@ -1,10 +1,14 @@
 #pragma once
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/display/Clip.h"
@@ -53,6 +57,13 @@ class Library {
 
     // Loaded once and kept; safe from any thread (drawings are loaded ahead on a worker).
     std::shared_ptr<const Drawing> drawing(const std::string& id);
+    // Loads these drawings on a thread of the library's own, in order, while the caller goes
+    // on. A drawing asked for meanwhile is loaded by the asker, unless the thread has begun
+    // it: then the asker waits for it. Replaces what was still waiting.
+    void loadAhead(std::vector<std::string> ids);
+    // Every drawing some symbol places that the class's own timelines never show, nested
+    // classes included: what code makes at run time (dialogs, overlays, pickers).
+    std::vector<std::string> drawingsOutside(const std::string& className) const;
     std::filesystem::path soundPath(const std::string& name) const;
     // The folder of the text documents that ship with the assets (translations).
     std::filesystem::path documentsDir() const { return assetsDir_ / "documents"; }
@@ -62,8 +73,14 @@ class Library {
     std::map<std::string, Symbol> symbols_;
     std::map<std::string, Factory> factories_;
     std::map<std::string, std::vector<std::pair<int, FrameScript>>> scripts_;
-    std::mutex drawingsMutex_;  // guards drawings_
+    void loadAheadLoop(const std::stop_token& stop);
+
+    std::mutex drawingsMutex_;  // guards drawings_, ahead_, loadingAhead_
     std::map<std::string, std::shared_ptr<const Drawing>> drawings_;
+    std::deque<std::string> ahead_;
+    std::string loadingAhead_;  // the drawing the thread is loading, if any
+    std::condition_variable_any aheadLoaded_;
+    std::jthread aheadThread_;  // last: it goes first, while what it uses is still there
 };
 
 }  // namespace rt

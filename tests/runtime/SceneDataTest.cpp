@@ -7,8 +7,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "runtime/library/Library.h"
+#include "runtime/render/Drawing.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +115,28 @@ TEST_F(SceneData, AnAssetsFolderWithoutSceneDataIsAnError) {
     EXPECT_NE(loadError().find("no scene data"), std::string::npos) << "empty symbols folder";
     fs::remove_all(dir);
     EXPECT_NE(loadError().find("no scene data"), std::string::npos) << "missing folder";
+}
+
+TEST_F(SceneData, ArtOnlyCodeMakesIsReadAheadAndMissingArtStillFailsWhereItIsAsked) {
+    write("a.json", R"({"Root":{"children":[{"art":"shown"},{"clip":"Inner"}]},
+                        "Inner":{"children":[{"art":"inner"}]},
+                        "Dialog":{"children":[{"art":"panel"},{"art":"shown"}]},
+                        "Picker":{"children":[{"art":"flag"},{"art":"gone"}]}})");
+    fs::create_directories(dir / "art");
+    for (const char* id : {"shown", "inner", "panel", "flag"})
+        std::ofstream(dir / "art" / (std::string(id) + ".svg"))
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='2' viewBox='0 0 4 2'/>";
+    rt::Library lib(dir);
+    lib.loadSymbols();
+    const auto outside = lib.drawingsOutside("Root");
+    EXPECT_EQ(outside, (std::vector<std::string>{"flag", "gone", "panel"}));
+    lib.loadAhead(outside);
+    // Whether the thread or the asker reads it, each is read once and kept.
+    const auto flag = lib.drawing("flag");
+    EXPECT_EQ(flag->bounds().w, 4);
+    EXPECT_EQ(lib.drawing("flag"), flag);
+    EXPECT_EQ(lib.drawing("panel")->bounds().h, 2);
+    EXPECT_THROW(lib.drawing("gone"), std::runtime_error);
 }
 
 }  // namespace
