@@ -9,7 +9,8 @@
 #                         a seed, 4 at a time (MONKEY_JOBS); figures and a memory plot
 #   tools/setup.sh fuzz [RUNS] [SECONDS] [TARGET...]  builds the fuzz targets (clang, ASan,
 #                 UBSan) and runs each for RUNS inputs (default 1000000) or SECONDS, whichever
-#                 ends first; NEST_FUZZ_JOBS targets at a time (default 5)
+#                 ends first; NEST_FUZZ_JOBS targets at a time (default 5), each on
+#                 NEST_FUZZ_FORK worker processes when set
 #   tools/setup.sh kill [N]  the game's saves killed N times (default 1000), every file checked
 set -euo pipefail
 cd "$(dirname "$0")/.."
