@@ -39,8 +39,13 @@ for t in "${targets[@]}"; do
   log=$build/fuzz-logs/$t.log
   done_line=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
   n=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" | grep -oE '[0-9]+$' || true)
-  # Fork mode has no final stats of its own: its last status line counts every worker.
-  [ "${NEST_FUZZ_FORK:-0}" -gt 0 ] && n=$(sed -nE 's/^#([0-9]+):.*/\1/p' <<<"$done_line")
+  # Fork mode has no final stats of its own: its last status line, or the count it stopped
+  # at, sums every worker.
+  if [ "${NEST_FUZZ_FORK:-0}" -gt 0 ]; then
+    n=$(sed -nE 's/^#([0-9]+):.*/\1/p' <<<"$done_line")
+    stopped=$(sed -nE 's/^INFO: fuzzed for ([0-9]+) iterations.*/\1/p' "$log" | tail -1)
+    n=${stopped:-$n}
+  fi
   cov=$(sed -nE 's/.* cov: ([0-9]+) .*/\1/p' <<<"$done_line")
   ft=$(sed -nE 's/.* ft: ([0-9]+) .*/\1/p' <<<"$done_line")
   found=$(find "$build/fuzz-findings/$t" -type f | wc -l)
