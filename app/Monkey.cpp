@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <iterator>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -57,6 +59,10 @@ constexpr const char* kClearing[] = {
     "click **.closeAd",
     "click **.later_btn",
 };
+
+// The root scene's screens: preloader, title, room choice, decoration, show, the way back.
+constexpr int kScreens[] = {1, 2, 3, 4, 5, 7};
+constexpr int kRooms = 8;
 
 }  // namespace
 
@@ -205,42 +211,63 @@ void Monkey::act() {
 void Monkey::run(long frames, const std::function<void(long)>& progress) {
     limit_ = frames;
     progress_ = progress;
+    tour();
     while (frames_ < limit_ && !app_.appEvents().exitRequested()) act();
     if (away_) exec("activate"), away_ = false;
+}
+
+bool Monkey::covered() const {
+    const auto& stage = app_.stage();
+    return stage.getChildByName("loadingAd") || stage.getChildByName("adTransition") ||
+           stage.getChildByName("testAd");
+}
+
+void Monkey::clearCovers() {
+    for (const char* line : kClearing) tryLine(line);
+}
+
+bool Monkey::pressOn(int room) {
+    switch (app_.root()->currentFrame()) {
+        case 2:
+            return !covered() && tryLine("click root.play_btn");
+        case 3:
+            return tryLine("click **.personSelect_mc" + std::to_string(room));
+        case 4:
+            return tryLine("click root.show_btn");
+        case 5:
+            return tryLine("click root.btn_mc.replay_btn");
+        default:
+            return false;
+    }
+}
+
+void Monkey::tour() {
+    const long until = std::min(limit_, kTourFrames);
+    std::set<int> seen;
+    while (frames_ < until && !app_.appEvents().exitRequested()) {
+        const int at = app_.root()->currentFrame();
+        seen.insert(at);
+        if (seen.size() == std::size(kScreens) && at == 2) return;
+        clearCovers();
+        pressOn(between(1, kRooms));
+        ticks(between(4, 16));
+    }
 }
 
 std::string Monkey::reachPlay() {
     limit_ = frames_ + 30L * 60 * 5;
     progress_ = {};
-    game::GameRoot& root = *app_.root();
-    auto& stage = app_.stage();
     bool pressed = false;
     while (frames_ < limit_) {
         if (app_.appEvents().exitRequested()) return "the app exited";
-        for (const char* line : kClearing) tryLine(line);
-        const bool covered = stage.getChildByName("loadingAd") ||
-                             stage.getChildByName("adTransition") || stage.getChildByName("testAd");
-        switch (root.currentFrame()) {
-            case 2:
-                if (!covered && tryLine("click root.play_btn")) pressed = true;
-                break;
-            case 3:
-                if (pressed && !covered) return "";
-                tryLine("click **.personSelect_mc1");
-                break;
-            case 4:
-                tryLine("click root.show_btn");
-                break;
-            case 5:
-                tryLine("click root.btn_mc.replay_btn");
-                break;
-            default:
-                break;
-        }
+        clearCovers();
+        const int at = app_.root()->currentFrame();
+        if (at == 3 && pressed && !covered()) return "";
+        if (pressOn(1) && at == 2) pressed = true;
         ticks(between(1, 10));
     }
     return "no room choice within five minutes of play: frame " +
-           std::to_string(root.currentFrame());
+           std::to_string(app_.root()->currentFrame());
 }
 
 }  // namespace app

@@ -24,18 +24,30 @@ class Monkey {
     // Every line is also written to `record` as it runs, so a crash leaves its script.
     Monkey(GameApp& app, ScenarioRunner& runner, unsigned seed, std::ostream* record = nullptr);
 
-    // Acts until `frames` frames have run or the app exits; `progress` hears the frame count
+    // Tours every screen first (rooms at random, within kTourFrames), then acts at random
+    // until `frames` frames have run or the app exits; `progress` hears the frame count
     // after each line that ran frames. Throws what a line throws.
     void run(long frames, const std::function<void(long frame)>& progress = {});
     // From wherever the run left the game: clear what covers the screens, find the title
     // and press Play. Empty when the room choice came up, else what stood in the way.
     std::string reachPlay();
 
+    // A first visit makes what a screen keeps (its rasters, masks, texts): the tour makes
+    // those before a memory baseline taken at frame 1000.
+    static constexpr long kTourFrames = 900;
+
     const std::vector<std::string>& script() const { return script_; }
     long frames() const { return frames_; }
 
   private:
+    void tour();
     void act();
+    // Ads and dialogs over the screens, and lines that take them away.
+    bool covered() const;
+    void clearCovers();
+    // Presses on toward the next screen (title, room choice, decoration, show, title); true
+    // when the press found its button.
+    bool pressOn(int room);
     void exec(const std::string& line);
     void keep(const std::string& line);
     void ticks(int n);

@@ -61,15 +61,17 @@ bool Drawing::hits(Point p) const {
         cairo_surface_flush(s);
         const int stride = cairo_image_surface_get_stride(s);
         const unsigned char* data = cairo_image_surface_get_data(s);
-        mask_.resize(static_cast<std::size_t>(maskW_) * maskH_);
-        for (int y = 0; y < maskH_; ++y)
-            std::copy_n(data + static_cast<std::size_t>(y) * stride, maskW_,
-                        mask_.begin() + static_cast<std::ptrdiff_t>(y) * maskW_);
+        mask_.assign(static_cast<std::size_t>(maskW_) * maskH_, false);
+        for (int y = 0; y < maskH_; ++y) {
+            const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+            for (int x = 0; x < maskW_; ++x)
+                if (row[x] >= kOpaqueEnough) mask_[static_cast<std::size_t>(y) * maskW_ + x] = true;
+        }
         cairo_surface_destroy(s);
     }
     const int x = std::clamp(static_cast<int>((p.x - bounds_.x) * maskScale_), 0, maskW_ - 1);
     const int y = std::clamp(static_cast<int>((p.y - bounds_.y) * maskScale_), 0, maskH_ - 1);
-    return mask_[static_cast<std::size_t>(y) * maskW_ + x] >= kOpaqueEnough;
+    return mask_[static_cast<std::size_t>(y) * maskW_ + x];
 }
 
 }  // namespace rt

@@ -28,6 +28,8 @@ class Drawing : public HitShape {
     // Safe from any thread; one paint at a time per drawing.
     void paint(cairo_t* cr) const;
     bool hits(Point p) const override;
+    // What the hit mask holds once made (nothing before the first test).
+    std::size_t maskBytes() const { return (mask_.capacity() + 7) / 8; }
 
   private:
     Drawing(RsvgHandle* handle, Rect bounds, std::string id)
@@ -36,8 +38,9 @@ class Drawing : public HitShape {
     mutable std::mutex paintMutex_;
     Rect bounds_;
     std::string id_;
-    // Alpha mask covering the bounds, `maskScale_` pixels per unit; built once, when first hit.
-    mutable std::vector<std::uint8_t> mask_;
+    // Which pixels are opaque enough to hit, one bit each (every drawing a player touches
+    // keeps its mask for the run), `maskScale_` pixels per unit; built when first hit.
+    mutable std::vector<bool> mask_;
     mutable int maskW_ = 0, maskH_ = 0;
     mutable double maskScale_ = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/Monkey.h"
 #include "runtime/util/Guard.h"
 #include "tests/game/GameHarness.h"
@@ -42,4 +44,23 @@ TEST(Monkey, ASeedIsAScriptThatReplaysToTheSameStateAndPlayStaysReachable) {
     app::ScenarioRunner runner(g.app(), out);
     for (const std::string& line : first.script) rt::ignoreFailure([&] { runner.run(line); });
     EXPECT_EQ(stateOf(g), first.state);
+}
+
+// The memory baseline at frame 1000 means something only once every screen has been made
+// (both seeds reach only five screens by then in random play alone).
+TEST(Monkey, TheTourVisitsEveryScreenBeforeRandomPlay) {
+    for (unsigned seed : {3u, 11u}) {
+        GameHarness g;
+        std::ostringstream out;
+        app::ScenarioRunner runner(g.app(), out);
+        app::Monkey monkey(g.app(), runner, seed);
+        std::set<int> screens;
+        long allBy = 0;
+        monkey.run(app::Monkey::kTourFrames + 100, [&](long frame) {
+            screens.insert(g.root().currentFrame());
+            if (!allBy && screens == std::set<int>{1, 2, 3, 4, 5, 7}) allBy = frame;
+        });
+        EXPECT_GT(allBy, 0) << "seed " << seed;
+        EXPECT_LE(allBy, app::Monkey::kTourFrames) << "seed " << seed;
+    }
 }

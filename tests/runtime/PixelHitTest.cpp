@@ -47,4 +47,23 @@ TEST(PixelHit, APressOnATransparentCornerReachesWhatIsBelow) {
     }
 }
 
+// Every drawing a player touches keeps its mask for the run: a screen-sized one stays a
+// few kilobytes and still tells a hole from paint.
+TEST(PixelHit, AScreenSizedDrawingsMaskIsABitAPixelOfItsCoarseGrid) {
+    rt_test::RuntimeWorld w;
+    const auto file = w.dir / "frame.svg";
+    std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="768">)"
+                        << R"(<path fill-rule="evenodd" fill="#204080" )"
+                        << R"(d="M0 0H1280V768H0Z M400 200H880V568H400Z"/></svg>)";
+    auto art = rt::Drawing::load(file.string(), "frame");
+    EXPECT_EQ(art->maskBytes(), 0u);
+    EXPECT_TRUE(art->hits({100, 100}));
+    EXPECT_FALSE(art->hits({640, 384}));
+    EXPECT_TRUE(art->hits({390, 384}));
+    EXPECT_FALSE(art->hits({410, 384}));
+    // The grid is at most 256 on its long side: 256 x 154 pixels.
+    EXPECT_GT(art->maskBytes(), 0u);
+    EXPECT_LE(art->maskBytes(), 256u * 154 / 8 + 8);
+}
+
 }  // namespace

@@ -7,8 +7,10 @@
 //                                              and seed-N.csv (frame, RSS and peak in kB)
 //   monkey --replay FILE                       a recorded script, then the way to Play
 //   --memory-bound off                         report memory without failing on it
+#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,6 +29,12 @@
 #include "runtime/util/DebugLog.h"
 #include "runtime/util/Guard.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NEST_ASAN 1
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" std::size_t __sanitizer_get_heap_size();
+#endif
+
 namespace {
 
 constexpr long kWarmFrames = 1000;
@@ -34,7 +42,21 @@ constexpr double kGrowthLimit = 0.10;
 
 struct Memory {
     long rssKb = 0, peakKb = 0;
+    // The heap apart, so that growth can be placed: blocks the game holds, and what the
+    // allocator has mapped (under the sanitizer that adds its quarantine of freed blocks).
+    long liveKb = 0, heapKb = 0, rasterKb = 0;
 };
+
+void heapNow(Memory& m) {
+#ifdef NEST_ASAN
+    m.liveKb = static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+    m.heapKb = static_cast<long>(__sanitizer_get_heap_size() / 1024);
+#else
+    const struct mallinfo2 i = mallinfo2();
+    m.liveKb = static_cast<long>((i.uordblks + i.hblkhd) / 1024);
+    m.heapKb = static_cast<long>((i.arena + i.hblkhd) / 1024);
+#endif
+}
 
 Memory memoryNow() {
     std::ifstream status("/proc/self/status");
@@ -48,6 +70,18 @@ Memory memoryNow() {
         if (key == "VmHWM:") m.peakKb = kb;
     }
     return m;
+}
+
+Memory sample(app::GameApp& game) {
+    Memory m = memoryNow();
+    heapNow(m);
+    m.rasterKb = static_cast<long>(game.headless()->renderer().stats().cacheBytes / 1024);
+    return m;
+}
+
+void write(std::ostream& csv, long frame, const Memory& m, std::size_t screens, std::size_t rooms) {
+    csv << frame << "," << m.rssKb << "," << m.peakKb << "," << m.liveKb << "," << m.heapKb << ","
+        << m.rasterKb << "," << screens << "," << rooms << "\n";
 }
 
 struct Args {
@@ -131,7 +165,7 @@ int monkeyRun(const Args& a) {
     const std::string stem = "seed-" + std::to_string(a.seed);
     std::ofstream script(a.out / (stem + ".txt"));
     std::ofstream csv(a.out / (stem + ".csv"));
-    csv << "frame,rss_kb,peak_kb\n";
+    csv << "frame,rss_kb,peak_kb,live_kb,heap_kb,raster_kb,screens,rooms\n";
     script << "# monkey seed " << a.seed << ", " << a.frames << " frames\n";
 
     Game g(a.seed);
@@ -147,12 +181,12 @@ int monkeyRun(const Args& a) {
         last = frame;
         if (frame / 100 == sampled / 100) return;
         sampled = frame;
-        const Memory m = memoryNow();
-        csv << frame << "," << m.rssKb << "," << m.peakKb << "\n";
+        const Memory m = sample(*g.game);
+        write(csv, frame, m, screens.size(), rooms.size());
         if (!warm.rssKb && frame >= kWarmFrames) warm = m;
     });
-    const Memory end = memoryNow();
-    csv << monkey.frames() << "," << end.rssKb << "," << end.peakKb << "\n";
+    const Memory end = sample(*g.game);
+    write(csv, monkey.frames(), end, screens.size(), rooms.size());
     const long ran = monkey.frames();
     const bool exited = g.game->appEvents().exitRequested();
     const std::string blocked = exited ? "the app exited" : monkey.reachPlay();
@@ -160,8 +194,9 @@ int monkeyRun(const Args& a) {
     const bool bounded = !a.memoryBound || !warm.rssKb || growth <= kGrowthLimit;
 
     std::cout << "seed " << a.seed << " frames " << ran << " rss_after_1000_kb " << warm.rssKb
-              << " rss_end_kb " << end.rssKb << " growth_pct " << growth * 100 << " peak_kb "
-              << end.peakKb << " lines " << monkey.script().size() << " screens";
+              << " rss_end_kb " << end.rssKb << " growth_pct " << growth * 100
+              << " live_after_1000_kb " << warm.liveKb << " live_end_kb " << end.liveKb
+              << " peak_kb " << end.peakKb << " lines " << monkey.script().size() << " screens";
     for (const auto& [screen, n] : screens) std::cout << " " << screen << ":" << n;
     std::cout << " rooms ";
     for (int room : rooms) std::cout << room;

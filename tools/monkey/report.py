@@ -25,7 +25,7 @@ def read_seed(d: Path, seed: int):
     csv = d / f"seed-{seed}.csv"
     if csv.exists():
         for row in csv.read_text().splitlines()[1:]:
-            f, rss, peak = (int(x) for x in row.split(","))
+            f, rss, peak = (int(x) for x in row.split(",")[:3])
             samples.append((f, rss, peak))
     # The way back to Play after the run is not part of it.
     frames = int(fields.get("frames", 0))
