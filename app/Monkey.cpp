@@ -63,6 +63,8 @@ constexpr const char* kClearing[] = {
 // The root scene's screens: preloader, title, room choice, decoration, show, the way back.
 constexpr int kScreens[] = {1, 2, 3, 4, 5, 7};
 constexpr int kRooms = 8;
+// About what a round from the title through a room and the show back to it takes.
+constexpr long kRoundFrames = 120;
 
 }  // namespace
 
@@ -243,13 +245,21 @@ bool Monkey::pressOn(int room) {
 
 void Monkey::tour() {
     const long until = std::min(limit_, kTourFrames);
-    std::set<int> seen;
+    std::set<int> screens;
+    std::vector<int> rooms(kRooms);
+    for (int i = 0; i < kRooms; ++i) rooms[i] = i + 1;
+    game::GameRoot& root = *app_.root();
     while (frames_ < until && !app_.appEvents().exitRequested()) {
-        const int at = app_.root()->currentFrame();
-        seen.insert(at);
-        if (seen.size() == std::size(kScreens) && at == 2) return;
-        clearCovers();
-        pressOn(between(1, kRooms));
+        const int at = root.currentFrame();
+        screens.insert(at);
+        // Once round, then more rooms while the frames last, each room new.
+        if (at == 4) std::erase(rooms, root.personSelectFlag);
+        if (at == 2 && screens.size() == std::size(kScreens) &&
+            (rooms.empty() || until - frames_ < kRoundFrames))
+            return;
+        const int room = rooms.empty() ? between(1, kRooms)
+                                       : rooms[between(0, static_cast<int>(rooms.size()) - 1)];
+        if (!pressOn(room)) clearCovers();
         ticks(between(4, 16));
     }
 }

@@ -24,7 +24,7 @@ class Monkey {
     // Every line is also written to `record` as it runs, so a crash leaves its script.
     Monkey(GameApp& app, ScenarioRunner& runner, unsigned seed, std::ostream* record = nullptr);
 
-    // Tours every screen first (rooms at random, within kTourFrames), then acts at random
+    // Tours every screen first, and as many rooms as fit within kTourFrames, then acts at random
     // until `frames` frames have run or the app exits; `progress` hears the frame count
     // after each line that ran frames. Throws what a line throws.
     void run(long frames, const std::function<void(long frame)>& progress = {});

@@ -41,7 +41,8 @@ constexpr long kWarmFrames = 1000;
 constexpr double kGrowthLimit = 0.10;
 
 struct Memory {
-    long rssKb = 0, peakKb = 0;
+    // Resident file pages apart: font files mapped as languages first show.
+    long rssKb = 0, peakKb = 0, fileKb = 0;
     // The heap apart, so that growth can be placed: blocks the game holds, and what the
     // allocator has mapped (under the sanitizer that adds its quarantine of freed blocks).
     long liveKb = 0, heapKb = 0, rasterKb = 0;
@@ -68,6 +69,7 @@ Memory memoryNow() {
         in >> key >> kb;
         if (key == "VmRSS:") m.rssKb = kb;
         if (key == "VmHWM:") m.peakKb = kb;
+        if (key == "RssFile:") m.fileKb = kb;
     }
     return m;
 }
@@ -81,7 +83,7 @@ Memory sample(app::GameApp& game) {
 
 void write(std::ostream& csv, long frame, const Memory& m, std::size_t screens, std::size_t rooms) {
     csv << frame << "," << m.rssKb << "," << m.peakKb << "," << m.liveKb << "," << m.heapKb << ","
-        << m.rasterKb << "," << screens << "," << rooms << "\n";
+        << m.rasterKb << "," << screens << "," << rooms << "," << m.fileKb << "\n";
 }
 
 struct Args {
@@ -165,7 +167,7 @@ int monkeyRun(const Args& a) {
     const std::string stem = "seed-" + std::to_string(a.seed);
     std::ofstream script(a.out / (stem + ".txt"));
     std::ofstream csv(a.out / (stem + ".csv"));
-    csv << "frame,rss_kb,peak_kb,live_kb,heap_kb,raster_kb,screens,rooms\n";
+    csv << "frame,rss_kb,peak_kb,live_kb,heap_kb,raster_kb,screens,rooms,file_kb\n";
     script << "# monkey seed " << a.seed << ", " << a.frames << " frames\n";
 
     Game g(a.seed);
