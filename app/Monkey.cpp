@@ -146,12 +146,12 @@ void Monkey::drag(rt::Point from) {
     if (!endsTheApp(at)) exec("up " + coords(at));
 }
 
-void Monkey::pickLanguage() {
+std::vector<std::string> Monkey::openLanguages() {
     std::vector<rt::DisplayObject*> all, active;
     collect(app_.stage(), all, active);
     auto box = std::find_if(all.begin(), all.end(),
                             [](const rt::DisplayObject* n) { return n->name() == "mcComboBox"; });
-    if (box == all.end()) return;
+    if (box == all.end()) return {};
     const rt::Point p = ScenarioRunner::aimPoint(app_.stage(), **box);
     exec("move " + coords({std::round(p.x * 10) / 10, std::round(p.y * 10) / 10}));
     ticks(2);
@@ -160,8 +160,22 @@ void Monkey::pickLanguage() {
     std::vector<std::string> names;
     for (const rt::DisplayObject* n : all)
         if (n->name().starts_with("lang_") && n->name() != "lang_box") names.push_back(n->name());
+    return names;
+}
+
+void Monkey::pickLanguage() {
+    const std::vector<std::string> names = openLanguages();
     if (names.empty()) return;
     tryLine("click **." + names[between(0, static_cast<int>(names.size()) - 1)]);
+}
+
+void Monkey::pickEveryLanguage() {
+    const std::vector<std::string> names = openLanguages();
+    for (std::size_t i = 0; i < names.size() && frames_ < limit_; ++i) {
+        if (i > 0) openLanguages();
+        tryLine("click **." + names[i]);
+        ticks(1);
+    }
 }
 
 bool Monkey::tryLine(const std::string& line) {
@@ -249,9 +263,18 @@ void Monkey::tour() {
     std::vector<int> rooms(kRooms);
     for (int i = 0; i < kRooms; ++i) rooms[i] = i + 1;
     game::GameRoot& root = *app_.root();
+    bool languages = false;
     while (frames_ < until && !app_.appEvents().exitRequested()) {
         const int at = root.currentFrame();
         screens.insert(at);
+        // Every language once on the title: each brings its faces and their glyphs.
+        if (at == 2 && !languages && !covered()) {
+            const long run = limit_;
+            limit_ = until;
+            pickEveryLanguage();
+            limit_ = run;
+            languages = true;
+        }
         // Once round, then more rooms while the frames last, each room new.
         if (at == 4) std::erase(rooms, root.personSelectFlag);
         if (at == 2 && screens.size() == std::size(kScreens) &&

@@ -54,7 +54,10 @@ class Monkey {
     void tap(rt::Point p, bool release);
     void hold(rt::Point p);
     void drag(rt::Point from);
+    // Opens the language picker; the names of the languages it lists.
+    std::vector<std::string> openLanguages();
     void pickLanguage();
+    void pickEveryLanguage();
     bool tryLine(const std::string& line);
     rt::Point randomPlace();
     // A visible node on the stage that a press reaches, interactive ones more often.

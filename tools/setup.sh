@@ -70,7 +70,14 @@ case "$mode" in
     mkdir -p "$out"
     # A copy of its own, so a rebuild meanwhile leaves the run alone.
     cp build/asan/monkey "$out/monkey"
-    export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+    # The allocator's own memory would swamp the memory check: the default 256 MB quarantine
+    # of freed blocks plus what each size class once held and never gives back came to
+    # 300-450 MB beside 60-90 MB the game holds, and its high-water marks kept rising after
+    # frame 1000. A 32 MB quarantine is full within the first 100 frames (the preloader
+    # alone frees 70 MB) and still holds the last frames' frees; free memory goes back to the
+    # system every second, so RSS follows what the game holds.
+    export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=32:allocator_release_to_os_interval_ms=1000
+    export UBSAN_OPTIONS=print_stacktrace=1
     seq 1 "$seeds" | xargs -P "${MONKEY_JOBS:-4}" -I{} sh -c \
       "$out/monkey --seed {} --frames $frames --out $out >$out/seed-{}.out 2>$out/seed-{}.err; echo \$? >$out/seed-{}.rc"
     python3 tools/monkey/report.py "$out"

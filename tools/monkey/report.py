@@ -25,8 +25,9 @@ def read_seed(d: Path, seed: int):
     csv = d / f"seed-{seed}.csv"
     if csv.exists():
         for row in csv.read_text().splitlines()[1:]:
-            f, rss, peak = (int(x) for x in row.split(",")[:3])
-            samples.append((f, rss, peak))
+            cols = [int(x) for x in row.split(",")]
+            # frame, RSS, peak RSS, live heap (0 in files from before it was sampled)
+            samples.append((cols[0], cols[1], cols[2], cols[3] if len(cols) > 3 else 0))
     # The way back to Play after the run is not part of it.
     frames = int(fields.get("frames", 0))
     samples = sorted(x for x in samples if not frames or x[0] <= frames)
@@ -37,6 +38,9 @@ def read_seed(d: Path, seed: int):
         "finished": bool(line),
         "frames": int(fields.get("frames", 0)),
         "growth": float(fields["growth_pct"]) if "growth_pct" in fields else None,
+        "live_growth": percent(fields.get("live_after_1000_kb"), fields.get("live_end_kb")),
+        "screens": len(re.findall(r"\d+:\d+", line.split(" screens ")[-1].split(" rooms ")[0])),
+        "rooms": len(m.group(1)) if (m := re.search(r" rooms (\d*) ", line)) else 0,
         "peak_mb": int(fields.get("peak_kb", 0)) / 1024,
         "play": " play reachable" in line,
         "sanitizer": len(SANITIZER.findall(err)),
@@ -45,9 +49,15 @@ def read_seed(d: Path, seed: int):
     }
 
 
+def percent(before, after):
+    if not before or not after or int(before) == 0:
+        return None
+    return (int(after) - int(before)) / int(before) * 100
+
+
 def trend(samples, start=5000):
     """Least-squares slope of RSS in MB per 10 000 frames, once the caches have warmed."""
-    pts = [(f, rss / 1024) for f, rss, _ in samples if f >= start]
+    pts = [(f, rss / 1024) for f, rss, _, _ in samples if f >= start]
     if len(pts) < 3:
         return None
     mf = sum(f for f, _ in pts) / len(pts)
@@ -58,7 +68,7 @@ def trend(samples, start=5000):
 
 def plot(seeds, png: Path):
     w, h, left, right, top, bottom = 1000, 560, 80, 30, 50, 60
-    series = [[(f, peak / 1024) for f, _, peak in s["samples"]] for s in seeds if s["samples"]]
+    series = [[(f, peak / 1024) for f, _, peak, _ in s["samples"]] for s in seeds if s["samples"]]
     if not series:
         return
     # Round axes: frames to the next 5000, megabytes to the next 100.
@@ -92,15 +102,19 @@ def plot(seeds, png: Path):
         pts = " ".join("%.1f,%.1f" % xy(f, mb) for f, mb in s)
         parts.append(f'<polyline points="{pts}" fill="none" stroke="#4a7ebb" stroke-opacity="0.35" '
                      f'stroke-width="1"/>')
-    bins = {}
-    for s in seeds:
-        for f, rss, _ in s["samples"]:
-            bins.setdefault(f // 100 * 100, []).append(rss / 1024)
-    pts = " ".join("%.1f,%.1f" % xy(f, statistics.median(v)) for f, v in sorted(bins.items()))
-    parts.append(f'<polyline points="{pts}" fill="none" stroke="#e08020" stroke-width="2"/>')
+    # Medians over the seeds: RSS, and the heap the game itself holds.
+    for column, colour in ((1, "#e08020"), (3, "#30a050")):
+        bins = {}
+        for s in seeds:
+            for sample in s["samples"]:
+                if sample[column]:
+                    bins.setdefault(sample[0] // 100 * 100, []).append(sample[column] / 1024)
+        pts = " ".join("%.1f,%.1f" % xy(f, statistics.median(v)) for f, v in sorted(bins.items()))
+        parts.append(f'<polyline points="{pts}" fill="none" stroke="{colour}" stroke-width="2"/>')
     parts.append(f'<text x="{w - right - 10}" y="{top + 14}" font-family="sans-serif" font-size="12" '
                  f'text-anchor="end"><tspan fill="#4a7ebb">peak RSS of each seed</tspan>'
-                 f'<tspan fill="#e08020" dx="12">median RSS over the seeds</tspan></text>')
+                 f'<tspan fill="#e08020" dx="12">median RSS</tspan>'
+                 f'<tspan fill="#30a050" dx="12">median live heap</tspan></text>')
     x, _ = xy(1000, 0)
     parts.append(f'<line x1="{x:.1f}" y1="{top}" x2="{x:.1f}" y2="{h - bottom}" stroke="#c33" '
                  f'stroke-dasharray="4 4"/>')
@@ -125,25 +139,34 @@ def main():
         f"sanitizer reports {sum(s['sanitizer'] for s in seeds)}",
         f"handler errors logged {sum(s['handler_errors'] for s in seeds)}",
         f"play reachable {sum(s['play'] for s in seeds)} of {len(seeds)}",
+        f"all six screens reached in {sum(s['screens'] >= 6 for s in seeds)}, all eight rooms in "
+        f"{sum(s['rooms'] >= 8 for s in seeds)}",
         f"failed seeds {failed}",
     ]
     if growths:
         over = [s["seed"] for s in seeds if s["growth"] is not None and s["growth"] > 10]
+        lines.append(f"memory check (RSS at the end within 10 % of frame 1000): pass "
+                     f"{len(growths) - len(over)} of {len(seeds)}")
         lines.append(f"RSS growth, end against frame 1000 (%): min {min(growths):.1f} median "
                      f"{statistics.median(growths):.1f} max {max(growths):.1f}; over 10 %: "
                      f"{len(over)} {over}")
+        live = [s["live_growth"] for s in seeds if s["live_growth"] is not None]
+        if live:
+            lines.append(f"live heap growth, end against frame 1000 (%): min {min(live):.1f} "
+                         f"median {statistics.median(live):.1f} max {max(live):.1f}")
         slopes = [s["slope"] for s in seeds if s["slope"] is not None]
         lines.append(f"RSS trend from frame 5000 on (MB per 10 000 frames): min {min(slopes):.1f} "
                      f"median {statistics.median(slopes):.1f} max {max(slopes):.1f}")
         lines.append(f"peak MB: max {max(s['peak_mb'] for s in seeds):.0f}")
-    lines.append("per seed: seed frames growth% trendMB/10k peakMB play rc")
+    lines.append("per seed: seed frames growth% liveGrowth% trendMB/10k peakMB screens rooms play rc")
     for s in seeds:
         g = "-" if s["growth"] is None else f"{s['growth']:.1f}"
+        lg = "-" if s["live_growth"] is None else f"{s['live_growth']:.1f}"
         t = "-" if s["slope"] is None else f"{s['slope']:.1f}"
-        lines.append(f"  {s['seed']} {s['frames']} {g} {t} {s['peak_mb']:.0f} "
-                     f"{'yes' if s['play'] else 'NO'} {s['rc']}")
+        lines.append(f"  {s['seed']} {s['frames']} {g} {lg} {t} {s['peak_mb']:.0f} {s['screens']} "
+                     f"{s['rooms']} {'yes' if s['play'] else 'NO'} {s['rc']}")
     (d / "summary.txt").write_text("\n".join(lines) + "\n")
-    print("\n".join(lines[:8]))
+    print("\n".join(lines[:12]))
     plot(seeds, d / "peak-memory.png")
     return 1 if failed or crashes else 0
 
