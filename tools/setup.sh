@@ -72,7 +72,7 @@ case "$mode" in
     cp build/asan/monkey "$out/monkey"
     # The allocator's own memory would swamp the memory check: the default 256 MB quarantine
     # of freed blocks plus what each size class once held and never gives back came to
-    # 300-450 MB beside 60-90 MB the game holds, and its high-water marks kept rising after
+    # 330-470 MB beside 60-90 MB the game holds, and its high-water marks kept rising after
     # frame 1000. A 32 MB quarantine is full within the first 100 frames (the preloader
     # alone frees 70 MB) and still holds the last frames' frees; free memory goes back to the
     # system every second, so RSS follows what the game holds.
