@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
 
 #include "runtime/display/Container.h"
 #include "runtime/display/Graphic.h"
@@ -21,6 +22,24 @@ namespace rt {
 namespace {
 
 constexpr std::size_t kCacheBudget = 48u << 20;
+
+using Load = std::function<std::shared_ptr<const Drawing>()>;
+
+// The worker and the frame's own plan both load planned drawings; whichever comes first
+// loads, the other waits for it and shares the result. A load that throws is tried again.
+Load loadOnce(Load load) {
+    struct Once {
+        std::once_flag flag;
+        Load load;
+        std::shared_ptr<const Drawing> drawing;
+    };
+    auto once = std::make_shared<Once>();
+    once->load = std::move(load);
+    return [once] {
+        std::call_once(once->flag, [&] { once->drawing = once->load(); });
+        return once->drawing;
+    };
+}
 constexpr std::uint64_t kKeepFrames = 90, kKeepUnshownFrames = 900;
 // Jobs out at once: enough to keep the worker busy, few enough to follow a new plan.
 constexpr std::size_t kJobsOut = 2;
@@ -156,6 +175,8 @@ Renderer::~Renderer() {
 void Renderer::prepare(std::vector<Ahead> items) {
     ahead_ = std::move(items);
     aheadNext_ = 0;
+    for (Ahead& a : ahead_)
+        if (!a.drawing && a.load) a.load = loadOnce(std::move(a.load));
     {
         const std::lock_guard lock(mutex_);
         loads_.clear();
