@@ -229,6 +229,14 @@ void Renderer::workerLoop() {
         lock.unlock();
         job.surface = newSurface(job.box);
         rasteriseDrawing(*job.drawing, job.m, job.box, job.surface);
+        if (job.blocks) {
+            cairo_surface_flush(job.surface);
+            job.occupancy = std::make_shared<const Occupancy>(
+                occupancyOf({cairo_image_surface_get_data(job.surface),
+                             cairo_image_surface_get_width(job.surface),
+                             cairo_image_surface_get_height(job.surface),
+                             cairo_image_surface_get_stride(job.surface)}));
+        }
         lock.lock();
         done_.push_back(std::move(job));
         busy_ = false;
@@ -244,14 +252,15 @@ std::size_t Renderer::jobBytes(const Key& key, const Drawing& d, const Matrix& m
 }
 
 void Renderer::post(const Key& key, const std::shared_ptr<const Drawing>& d, const Matrix& m,
-                    bool first) {
+                    bool first, bool blocks) {
     const std::size_t bytes = jobBytes(key, *d, m);
     if (bytes == 0) return;
     posted_.insert(key);
     postedBytes_ += bytes;
     {
         const std::lock_guard lock(mutex_);
-        Job job{key, d, m, deviceBox(d->bounds(), m, 1), first ? 0 : aheadNext_, nullptr};
+        Job job{key,     d,      m,      deviceBox(d->bounds(), m, 1), first ? 0 : aheadNext_,
+                nullptr, blocks, nullptr};
         if (first)
             todo_.push_front(std::move(job));
         else
@@ -343,6 +352,7 @@ void Renderer::takeInAhead() {
         r.ox = j.box.x, r.oy = j.box.y;
         r.shown = false;
         r.planned = j.planned;
+        r.occupancy = std::move(j.occupancy);
         Raster& stored = store(j.key, r);
         --rasterised_;  // counted apart: not made while a frame waited
         ++preparedAhead_;
@@ -821,8 +831,8 @@ void Renderer::collectGraphic(const Graphic& g, const Matrix& m, double alpha,
     op.node = &g, op.kind = OpKind::Scaled, op.alpha = alpha;
     op.raster = &scalingRaster(d, m, base);
     op.key = keyOf(&d, base, RasterKind::Drawing);
-    if (growing && worker_.joinable()) postNextLevel(g.drawing(), base);
     op.m = m * base.inverted();
+    if (growing && worker_.joinable()) postNextLevel(g.drawing(), base, isRotated(op));
     const Raster& r = *op.raster;
     op.bounds = padded(pixelBox(op.m.apply(Rect{r.ox, r.oy, double(r.w), double(r.h)})), 1);
     out.push_back(op);
@@ -881,7 +891,8 @@ const Renderer::Raster& Renderer::scalingRaster(const Drawing& d, const Matrix& 
     return rasterise(key, d, base);
 }
 
-void Renderer::postNextLevel(const std::shared_ptr<const Drawing>& d, const Matrix& base) {
+void Renderer::postNextLevel(const std::shared_ptr<const Drawing>& d, const Matrix& base,
+                             bool rotated) {
     // A growing scale needs the next level a few frames on: the worker makes it meanwhile,
     // ahead of whatever the plan has next.
     const Matrix next = scalingBase(*d, Matrix{2 * base.a, 0, 0, 2 * base.d, 0, 0});
@@ -891,7 +902,7 @@ void Renderer::postNextLevel(const std::shared_ptr<const Drawing>& d, const Matr
     if (bytes == 0) return;
     // Only into room the cache has or gives up anyway: the frame makes it itself otherwise.
     shrinkTo(budget_ - std::min(budget_, postedBytes_ + bytes), frame_ - 1, false);
-    if (cacheBytes_ + postedBytes_ + bytes <= budget_) post(key, d, next, true);
+    if (cacheBytes_ + postedBytes_ + bytes <= budget_) post(key, d, next, true, rotated);
 }
 
 double Renderer::scaleOf(const Key& k) {

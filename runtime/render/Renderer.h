@@ -179,16 +179,19 @@ class Renderer {
         Rect box;
         std::size_t planned = 0;
         cairo_surface_t* surface = nullptr;
+        // To be drawn rotated: the worker maps its empty blocks too.
+        bool blocks = false;
+        std::shared_ptr<const Occupancy> occupancy;
     };
     void postAhead();
     void takeInAhead();
     // Bytes a job for key would add: 0 when cached, out already or not rasterisable.
     std::size_t jobBytes(const Key& key, const Drawing& d, const Matrix& m) const;
-    // first: ahead of every job waiting.
+    // first: ahead of every job waiting; blocks: see Job.
     void post(const Key& key, const std::shared_ptr<const Drawing>& d, const Matrix& m,
-              bool first = false);
+              bool first = false, bool blocks = false);
     // Has the worker make the level of scale after base.
-    void postNextLevel(const std::shared_ptr<const Drawing>& d, const Matrix& base);
+    void postNextLevel(const std::shared_ptr<const Drawing>& d, const Matrix& base, bool rotated);
     static double scaleOf(const Key& k);
     void workerLoop();
     static void paintOp(cairo_t* cr, const Op& op);
