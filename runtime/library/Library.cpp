@@ -167,8 +167,7 @@ std::shared_ptr<const Drawing> Library::drawing(const std::string& id) {
     }
     // Parsed unlocked, so that a load on the worker never holds up the loop's lookups;
     // whichever copy lands first is the one kept.
-    std::shared_ptr<const Drawing> d =
-        Drawing::load((assetsDir_ / "art" / (id + ".svg")).string(), id);
+    std::shared_ptr<const Drawing> d = Drawing::load(artPath(id).string(), id);
     const std::lock_guard lock(drawingsMutex_);
     return drawings_.try_emplace(id, std::move(d)).first->second;
 }
@@ -192,7 +191,7 @@ void Library::loadAheadLoop(const std::stop_token& stop) {
         lock.unlock();
         std::shared_ptr<const Drawing> d;
         try {
-            d = Drawing::load((assetsDir_ / "art" / (id + ".svg")).string(), id);
+            d = Drawing::load(artPath(id).string(), id);
         } catch (const std::exception&) {
             // Missing art fails where it is placed, not ahead of time.
         }
@@ -219,6 +218,10 @@ std::vector<std::string> Library::drawingsOutside(const std::string& className) 
         for (const Placement& p : s.placements)
             if (p.kind == Placement::Kind::Art && !reached.count(p.ref)) outside.insert(p.ref);
     return {outside.begin(), outside.end()};
+}
+
+std::filesystem::path Library::artPath(const std::string& id) const {
+    return assetsDir_ / "art" / (id + ".svg");
 }
 
 std::filesystem::path Library::soundPath(const std::string& name) const {

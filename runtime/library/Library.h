@@ -74,6 +74,7 @@ class Library {
     std::map<std::string, Factory> factories_;
     std::map<std::string, std::vector<std::pair<int, FrameScript>>> scripts_;
     void loadAheadLoop(const std::stop_token& stop);
+    std::filesystem::path artPath(const std::string& id) const;
 
     std::mutex drawingsMutex_;  // guards drawings_, ahead_, loadingAhead_
     std::map<std::string, std::shared_ptr<const Drawing>> drawings_;

@@ -22,6 +22,15 @@ namespace rt {
 namespace {
 
 constexpr std::size_t kCacheBudget = 48u << 20;
+constexpr std::uint64_t kKeepFrames = 90, kKeepUnshownFrames = 900;
+// Jobs out at once: enough to keep the worker busy, few enough to follow a new plan.
+constexpr std::size_t kJobsOut = 2;
+
+constexpr double kMaxRaster = 4096;
+// More separate damage than this is painted as one frame.
+constexpr std::size_t kMaxDamageRects = 8, kMaxRawDamage = 256;
+// Damage this large is painted in bands on several threads (kPaintBands).
+constexpr std::int64_t kBandedArea = 256 * 1024;
 
 using Load = std::function<std::shared_ptr<const Drawing>()>;
 
@@ -40,14 +49,12 @@ Load loadOnce(Load load) {
         return once->drawing;
     };
 }
-constexpr std::uint64_t kKeepFrames = 90, kKeepUnshownFrames = 900;
-// Jobs out at once: enough to keep the worker busy, few enough to follow a new plan.
-constexpr std::size_t kJobsOut = 2;
-constexpr double kMaxRaster = 4096;
-// More separate damage than this is painted as one frame.
-constexpr std::size_t kMaxDamageRects = 8, kMaxRawDamage = 256;
-// Damage this large is painted in bands on several threads (kPaintBands).
-constexpr std::int64_t kBandedArea = 256 * 1024;
+
+// A cached image surface as plain pixels.
+PixelView viewOf(cairo_surface_t* s) {
+    return {cairo_image_surface_get_data(s), cairo_image_surface_get_width(s),
+            cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s)};
+}
 
 PixelRect pixelBox(const Rect& r) {
     const double l = std::floor(r.x), t = std::floor(r.y);
@@ -231,11 +238,7 @@ void Renderer::workerLoop() {
         rasteriseDrawing(*job.drawing, job.m, job.box, job.surface);
         if (job.blocks) {
             cairo_surface_flush(job.surface);
-            job.occupancy = std::make_shared<const Occupancy>(
-                occupancyOf({cairo_image_surface_get_data(job.surface),
-                             cairo_image_surface_get_width(job.surface),
-                             cairo_image_surface_get_height(job.surface),
-                             cairo_image_surface_get_stride(job.surface)}));
+            job.occupancy = std::make_shared<const Occupancy>(occupancyOf(viewOf(job.surface)));
         }
         lock.lock();
         done_.push_back(std::move(job));
@@ -564,9 +567,7 @@ void Renderer::mapOccupancy() {
         auto it = cache_.find(op.key);
         if (it == cache_.end() || &it->second != op.raster) continue;
         Raster& r = it->second;
-        r.occupancy = std::make_shared<const Occupancy>(
-            occupancyOf({cairo_image_surface_get_data(r.surface), r.w, r.h,
-                         cairo_image_surface_get_stride(r.surface)}));
+        r.occupancy = std::make_shared<const Occupancy>(occupancyOf(viewOf(r.surface)));
     }
 }
 
@@ -741,14 +742,11 @@ bool Renderer::paintRotated(cairo_t* cr, const Op& op) {
     cairo_rectangle_list_destroy(list);
     if (!rectangles) return false;
     cairo_surface_flush(target);
-    const PixelView dst{cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
-                        cairo_image_surface_get_height(target),
-                        cairo_image_surface_get_stride(target)};
+    const PixelView dst = viewOf(target);
     const Raster& r = *op.raster;
-    const PixelView src{cairo_image_surface_get_data(r.surface), r.w, r.h,
-                        cairo_image_surface_get_stride(r.surface)};
-    blitRotated(src, Matrix{1, 0, 0, 1, ox, oy} * op.m * Matrix{1, 0, 0, 1, r.ox, r.oy}, op.alpha,
-                dst, clip, r.occupancy.get());
+    blitRotated(viewOf(r.surface),
+                Matrix{1, 0, 0, 1, ox, oy} * op.m * Matrix{1, 0, 0, 1, r.ox, r.oy}, op.alpha, dst,
+                clip, r.occupancy.get());
     cairo_surface_mark_dirty(target);
     return true;
 }
