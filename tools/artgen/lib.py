@@ -9,6 +9,11 @@ ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'asse
 _drawings = None  # name -> SVG text while collect() runs
 WO = '#5B4636'; CO = '#3E4A6B'
 
+def f2(v):
+    """Two decimals, for coordinates that sums of f() values make exact."""
+    s = f"{v:.2f}".rstrip('0').rstrip('.')
+    return '0' if s == '-0' else s
+
 def f(v):
     s = f"{v:.1f}"
     if s.endswith('.0'): s = s[:-2]
@@ -136,10 +141,28 @@ def heart_d(cx, cy, s):
 
 def cloud(cx, cy, s, fill='#FFFFFF', op=0.95, shade=None):
     # puffs + flat base, no outline
-    parts = [circle(cx-s*.55, cy, s*.42), circle(cx-s*.1, cy-s*.28, s*.55), circle(cx+s*.45, cy-s*.08, s*.45),
-             rect(cx-s*.95, cy-s*.05, s*1.85, s*.42, s*.21)]
-    out = g(parts, fill=fill, op=op)
-    return out
+    # One path, every part wound the same way, so the fill covers their union once and the
+    # opacity can sit on the fill: a translucent group would cost renderers an offscreen
+    # layer the size of the whole drawing.
+    d = ''.join(circle_d(x, y, r) for x, y, r in
+                ((cx-s*.55, cy, s*.42), (cx-s*.1, cy-s*.28, s*.55), (cx+s*.45, cy-s*.08, s*.45)))
+    d += round_rect_d(cx-s*.95, cy-s*.05, s*1.85, s*.42, s*.21)
+    return path(d, fill=fill, op=op)
+
+def circle_d(cx, cy, r):
+    """A circle as a subpath, counterclockwise on screen, at the place and size a circle
+    element written with f() would have."""
+    x0, y0, d = float(f(cx)) - float(f(r)), f(cy), 2 * float(f(r))
+    return f'M{f2(x0)} {y0}a{f(r)} {f(r)} 0 1 0 {f2(d)} 0a{f(r)} {f(r)} 0 1 0 {f2(-d)} 0Z'
+
+def round_rect_d(x, y, w, h, r):
+    """A rounded rectangle as a subpath, counterclockwise on screen like circle_d, where a
+    rect element written with f() would be."""
+    x, y, w, h, r = (float(f(v)) for v in (x, y, w, h, r))
+    return (f'M{f2(x+r)} {f2(y)}A{f2(r)} {f2(r)} 0 0 0 {f2(x)} {f2(y+r)}L{f2(x)} {f2(y+h-r)}'
+            f'A{f2(r)} {f2(r)} 0 0 0 {f2(x+r)} {f2(y+h)}L{f2(x+w-r)} {f2(y+h)}'
+            f'A{f2(r)} {f2(r)} 0 0 0 {f2(x+w)} {f2(y+h-r)}L{f2(x+w)} {f2(y+r)}'
+            f'A{f2(r)} {f2(r)} 0 0 0 {f2(x+w-r)} {f2(y)}Z')
 
 def bunting(x1, y1, x2, y2, sag, n, colors, o=WO, sw=3, size=46, gap=0.12):
     """string between two points sagging by `sag`, n flags hanging from it"""
