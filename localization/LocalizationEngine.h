@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "localization/LocContext.h"
@@ -107,13 +108,15 @@ class LocalizationEngine : public LocalizationDictionary {
     // (the picker's names, off the display until a screen hosts it) are registered and
     // wait for their fit: fitWaitingArea fits them one at a time, and any redraw of the
     // areas fits those still waiting, so they are fitted before anything shows them, with
-    // the results an immediate fit gives.
+    // the results an immediate fit gives. A thread makes the same fits meanwhile, so the
+    // fonts they need are found and loaded before the frames that fit them.
     template <std::size_t N>
     void startWith(const LanguageRow (&rows)[N]) {
         areaFitsWait_ = true;
         addLanguages(rows);
         loadCookiesOrUseOSlangOrSetDefault();
         areaFitsWait_ = false;
+        fitWaitingAreasAhead();
     }
     // picked: the player chose it, so it is stored with its flag label (see storeCode).
     void changeLang(const std::shared_ptr<LocLanguage>& language, bool picked = false);
@@ -145,6 +148,9 @@ class LocalizationEngine : public LocalizationDictionary {
     // The stored short code and flag label (empty when none was stored).
     std::pair<std::string, std::string> storedCode() const;
     double measuredHeight(const rt::TextField& tf);
+    // The fit a waiting area text gets from fitWaitingArea.
+    FitRequest waitingFit(const rt::TextField& tf, const AreaRecord& record) const;
+    void fitWaitingAreasAhead();
     void storeCode(const LocLanguage& language, bool picked) const;
 
     LocContext context_;
@@ -159,6 +165,7 @@ class LocalizationEngine : public LocalizationDictionary {
     std::map<std::string, int> _langSizeAdditive;
     rt::TextMeasurer measurer_;
     TextFitter fitter_{measurer_};
+    std::jthread fitsAhead_;  // last: stopped and joined first
 };
 
 }  // namespace loc

@@ -5,7 +5,9 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "runtime/text/FontSet.h"
 
@@ -51,6 +53,40 @@ PangoContext* sharedContext() {
     return ctx;
 }
 
+// The font map behind every layout is not thread-safe, so one layout is made, used or
+// dropped at a time. A thread filling the font caches ahead gives way: it waits while
+// another thread waits, so that thread is held up by one layout of it at most.
+class FontsLock {
+  public:
+    void lock() {
+        if (behind) {
+            for (int n; (n = waiting_.load()) > 0;) waiting_.wait(n);
+            mutex_.lock();
+            return;
+        }
+        if (mutex_.try_lock()) return;
+        waiting_.fetch_add(1);
+        mutex_.lock();
+        waiting_.fetch_sub(1);
+        waiting_.notify_all();
+    }
+    void unlock() { mutex_.unlock(); }
+
+    static thread_local bool behind;
+
+  private:
+    std::mutex mutex_;
+    std::atomic<int> waiting_{0};
+};
+thread_local bool FontsLock::behind = false;
+
+FontsLock& fontsLock() {
+    static FontsLock lock;
+    return lock;
+}
+
+using FontsGuard = std::lock_guard<FontsLock>;
+
 PangoAlignment toPango(TextAlign a) {
     switch (a) {
         case TextAlign::Center:
@@ -90,9 +126,19 @@ void TextLayout::loadFonts() {
     sharedContext();
 }
 
+TextLayout::Ahead::Ahead() {
+    FontsLock::behind = true;
+}
+
+TextLayout::Ahead::~Ahead() {
+    FontsLock::behind = false;
+}
+
 TextLayout::TextLayout(const std::string& text, const TextFormat& format, double boxWidth,
                        const std::string& language, const TextStyle& style)
-    : layout_(pango_layout_new(sharedContext())), boxWidth_(boxWidth) {
+    : boxWidth_(boxWidth) {
+    const FontsGuard guard(fontsLock());
+    layout_ = pango_layout_new(sharedContext());
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, fontFamilies(format.font, language).c_str());
     pango_font_description_set_absolute_size(desc, renderedFontSize(format.size) * PANGO_SCALE);
@@ -137,10 +183,12 @@ TextLayout::TextLayout(const std::string& text, const TextFormat& format, double
 }
 
 TextLayout::~TextLayout() {
+    const FontsGuard guard(fontsLock());
     g_object_unref(layout_);
 }
 
 void TextLayout::boundaries(std::vector<double>& x, bool& simple, bool& leftToRight) const {
+    const FontsGuard guard(fontsLock());
     const char* text = pango_layout_get_text(layout_);
     const int bytes = static_cast<int>(std::strlen(text));
     simple = true;
@@ -187,6 +235,7 @@ void TextLayout::boundaries(std::vector<double>& x, bool& simple, bool& leftToRi
 }
 
 std::optional<std::size_t> TextLayout::indexAt(double x, double y) const {
+    const FontsGuard guard(fontsLock());
     int index = 0, trailing = 0;
     const bool inside =
         pango_layout_xy_to_index(layout_, static_cast<int>((x - kGutter) * PANGO_SCALE),
@@ -196,6 +245,7 @@ std::optional<std::size_t> TextLayout::indexAt(double x, double y) const {
 }
 
 void TextLayout::paint(cairo_t* cr) const {
+    const FontsGuard guard(fontsLock());
     // Alignment inside the box is ours, since the layout itself does not wrap.
     const double inner = boxWidth_ - 2 * kGutter;
     double dx = kGutter;

@@ -22,6 +22,15 @@ class TextLayout {
     // Reads the system's font configuration, once; the first layout does it otherwise.
     // Safe from any thread while no layout is being made.
     static void loadFonts();
+    // Layouts may be made on any thread; they share the font caches and take turns. While
+    // an Ahead lives on a thread, that thread's layouts only fill the caches ahead of the
+    // others and give way to theirs.
+    struct Ahead {
+        Ahead();
+        ~Ahead();
+        Ahead(const Ahead&) = delete;
+        Ahead& operator=(const Ahead&) = delete;
+    };
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
@@ -43,7 +52,7 @@ class TextLayout {
     void paint(cairo_t* cr) const;
 
   private:
-    PangoLayout* layout_;
+    PangoLayout* layout_ = nullptr;
     double width_ = 0, height_ = 0;
     double boxWidth_;
     int missing_ = 0;
