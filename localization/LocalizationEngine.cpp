@@ -327,6 +327,7 @@ void LocalizationEngine::fitWaitingAreasAhead() {
         if (!e.waiting || !e.record) continue;
         if (Field f = e.field.lock()) ahead.push_back(waitingFit(*f, *e.record));
     }
+    fitsAheadAsked_ = ahead;
     if (ahead.empty()) return;
     // Only the text library's font caches keep anything of these fits: a fit that differs
     // from the real one (the field changed meanwhile) costs a wasted fit, never a result.

@@ -95,6 +95,8 @@ class LocalizationEngine : public LocalizationDictionary {
     const std::map<std::string, std::array<int, 3>>& redrawStack() const { return _redrawStack; }
     int sizeAdditive() const;
     TextFitter& fitter() { return fitter_; }
+    // The fits handed to the thread at the start, in the order fitWaitingArea makes them.
+    const std::vector<FitRequest>& fitsAhead() const { return fitsAheadAsked_; }
     rt::TextMeasurer& measurer() { return measurer_; }
 
   protected:
@@ -165,6 +167,7 @@ class LocalizationEngine : public LocalizationDictionary {
     std::map<std::string, int> _langSizeAdditive;
     rt::TextMeasurer measurer_;
     TextFitter fitter_{measurer_};
+    std::vector<FitRequest> fitsAheadAsked_;
     std::jthread fitsAhead_;  // last: stopped and joined first
 };
 
