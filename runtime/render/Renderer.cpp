@@ -15,6 +15,7 @@
 #include "runtime/render/Bitmap.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/GlowRaster.h"
+#include "runtime/render/RasterMemory.h"
 #include "runtime/render/RotatedBlit.h"
 #include "runtime/text/TextLayout.h"
 
@@ -67,8 +68,7 @@ PixelRect padded(PixelRect r, int pad) {
 }
 
 cairo_surface_t* newSurface(const Rect& box) {
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.w),
-                                      static_cast<int>(box.h));
+    return newRasterSurface(static_cast<int>(box.w), static_cast<int>(box.h));
 }
 
 void setMatrix(cairo_t* cr, const Matrix& m) {
@@ -98,8 +98,7 @@ void rasteriseDrawing(const Drawing& d, const Matrix& m, const Rect& box, cairo_
     // m = n * flip, with flip mirroring the drawing's own x axis.
     const Matrix n{-m.a, -m.b, m.c, m.d, 0, 0};
     const Rect nb = deviceBox(d.bounds(), n, 1);
-    cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(nb.w),
-                                                      static_cast<int>(nb.h));
+    cairo_surface_t* tmp = newRasterSurface(static_cast<int>(nb.w), static_cast<int>(nb.h));
     cairo_t* tc = cairo_create(tmp);
     setMatrix(tc, Matrix{n.a, n.b, n.c, n.d, -nb.x, -nb.y});
     d.paint(tc);

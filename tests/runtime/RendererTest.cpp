@@ -16,6 +16,7 @@
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Graphic.h"
 #include "runtime/render/Drawing.h"
+#include "runtime/render/RasterMemory.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/RotatedBlit.h"
 
@@ -137,6 +138,35 @@ TEST_F(RendererTest, AGrowingScaleHasItsNextLevelMadeAheadAndWaitsForIt) {
     }
     EXPECT_EQ(renderer.stats().rasterised, 2u);  // the first, still frame and level 0.5
     EXPECT_EQ(renderer.stats().preparedAhead, 2u);
+}
+
+TEST(RasterSurface, SmallAndScreenSizedRastersStartClearAndHoldWhatIsPainted) {
+    // 2562 x 1538 is a 2x background, in memory of its own; 64 x 64 an ordinary surface.
+    for (auto [w, h] : {std::pair{64, 64}, std::pair{2562, 1538}}) {
+        cairo_surface_t* s = rt::newRasterSurface(w, h);
+        ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+        ASSERT_EQ(cairo_image_surface_get_width(s), w);
+        ASSERT_EQ(cairo_image_surface_get_height(s), h);
+        const int stride = cairo_image_surface_get_stride(s);
+        EXPECT_EQ(stride, cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w));
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_rectangle(cr, w - 8, h - 8, 8, 8);  // the last rows and columns
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        const unsigned char* px = cairo_image_surface_get_data(s);
+        auto at = [&](int x, int y) {
+            std::uint32_t v;
+            std::memcpy(&v, px + static_cast<std::size_t>(y) * stride + x * 4, 4);
+            return v;
+        };
+        EXPECT_EQ(at(0, 0), 0u);
+        EXPECT_EQ(at(w / 2, h / 2), 0u);
+        EXPECT_EQ(at(w - 9, h - 1), 0u);
+        EXPECT_EQ(at(w - 1, h - 1), 0xFFFF0000u);
+        cairo_surface_destroy(s);
+    }
 }
 
 TEST_F(RendererTest, GlowSurroundsTheDrawingInTheFilterColour) {
