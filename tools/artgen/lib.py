@@ -50,11 +50,41 @@ def shape_at(op=None, fop=None, **k):
         return at(**k) + f' stroke-opacity="{op}"'
     return at(op=op, fop=fop, **k)
 
+def outlined_translucent(k):
+    """With apart=True, a translucent shape that is filled and outlined is drawn as the fill
+    inside the outline's inner edge plus the outline, each with the opacity on its own paint,
+    so that renderers need no offscreen layer of the whole drawing. The two meet without
+    overlapping, but where they meet a little of what lies behind shows through their
+    antialiased edges: only for shapes over something close to their fill (looked at).
+    Gives the fill's and the outline's attributes and the inset, or None."""
+    if not k.pop('apart', False) or k.get('op') is None or k.get('fill') in (None, 'none') \
+            or not k.get('stroke') or k.get('fop') is not None or k.get('extra'):
+        return None
+    op, sw = k['op'], k.get('sw') or 1
+    inner = dict(k, op=None, stroke=None, sw=None, fop=op)
+    outline = dict(k, op=None, fill='none', extra=f'stroke-opacity="{op}"')
+    return inner, outline, sw / 2
+
 def rect(x, y, w, h, rx=0, **k):
+    if split := outlined_translucent(k):
+        inner, outline, d = split
+        return (f'<rect x="{f2(x + d)}" y="{f2(y + d)}" width="{f2(w - 2*d)}" height="{f2(h - 2*d)}"'
+                + (f' rx="{f2(rx - d)}"' if rx > d else '') + at(**inner) + '/>'
+                + rect(x, y, w, h, rx, **outline))
     return (f'<rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}"'
             + (f' rx="{f(rx)}"' if rx else '') + shape_at(**k) + '/>')
-def circle(cx, cy, r, **k): return f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}"' + shape_at(**k) + '/>'
-def ellipse(cx, cy, rx, ry, **k): return f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}"' + shape_at(**k) + '/>'
+def circle(cx, cy, r, **k):
+    if split := outlined_translucent(k):
+        inner, outline, d = split
+        return (f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f2(r - d)}"' + at(**inner) + '/>'
+                + circle(cx, cy, r, **outline))
+    return f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}"' + shape_at(**k) + '/>'
+def ellipse(cx, cy, rx, ry, **k):
+    if split := outlined_translucent(k):
+        inner, outline, d = split
+        return (f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f2(rx - d)}" ry="{f2(ry - d)}"'
+                + at(**inner) + '/>' + ellipse(cx, cy, rx, ry, **outline))
+    return f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}"' + shape_at(**k) + '/>'
 def path(d, **k): return f'<path d="{d}"' + shape_at(**k) + '/>'
 def P(pts, close=True):
     s = 'M' + ' L'.join(f'{f(x)} {f(y)}' for x, y in pts)

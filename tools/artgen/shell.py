@@ -114,7 +114,7 @@ PW = 1040
 def privacy_back():
     o = WO
     b = [rect(-PW/2, -384, PW, 768, 0, fill='#FFFDF6', stroke=o, sw=5),
-         rect(425, -280, 30, 610, 15, fill='#F3E4CF', stroke=o, sw=3, op=.8)]
+         rect(425, -280, 30, 610, 15, fill='#F3E4CF', stroke=o, sw=3, op=.8, apart=True)]
     svg('privacy_back', PW + 10, 768, b, center=True)
 
 
