@@ -7,17 +7,23 @@
 // The program re-runs itself as a child (`--probe ...`) for every fresh-process figure.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -103,7 +109,10 @@ struct Game {
                 pace();
                 const auto t = Clock::now();
                 frame();
-                if (times) times->push_back(pending + msSince(t));
+                const double ms = pending + msSince(t);
+                if (times) times->push_back(ms);
+                if (onFrame) onFrame(framesRun, ms);
+                ++framesRun;
                 pending = 0;
             }
         }
@@ -114,6 +123,8 @@ struct Game {
     std::unique_ptr<app::ScenarioRunner> runner;
     double pending = 0;
     Clock::time_point due{};
+    std::size_t framesRun = 0;
+    std::function<void(std::size_t, double)> onFrame;
 };
 
 const char* kToTitle = "tick 152\nwait 1000\n";
@@ -139,17 +150,79 @@ const Visit kVisits[] = {
      "click **.personSelect_mc2\ntick 40\n"},
 };
 
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// Resident memory by what holds it: each mapped file, the heap, other anonymous memory.
+std::map<std::string, double> residentByMapping() {
+    std::map<std::string, double> out;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line, name;
+    while (std::getline(smaps, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') < line.find(' ')) {
+            const auto slash = line.find_first_of("/[");
+            name = slash == std::string::npos ? "[anonymous]" : line.substr(slash);
+        } else if (line.starts_with("Rss:")) {
+            out[name] += std::stod(line.substr(4)) / 1024;
+        }
+    }
+    return out;
+}
+
+// Memory mode: every frame's resident and cached megabytes, then what held memory at the
+// highest resident frame (the way there included).
+struct MemoryTrace {
+    double best = 0;
+    std::size_t bestFrame = 0;
+    rt::Renderer::Stats bestStats{};
+    struct mallinfo2 bestHeap {};
+    std::map<std::string, double> bestMaps;
+    void sample(Game& g, std::size_t frame, double ms) {
+        const double rss = residentMb();
+        const auto stats = g.app->headless()->renderer().stats();
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf(
+            "%zu %.2f rss %.1f peak %.1f cache %.1f entries %zu heap %.1f made %zu ahead %zu\n",
+            frame, ms, rss, peakMb(), stats.cacheBytes / 1048576.0, stats.cacheEntries,
+            heap.uordblks / 1048576.0, stats.rasterised, stats.preparedAhead);
+        if (rss <= best) return;
+        best = rss, bestFrame = frame, bestStats = stats, bestHeap = mallinfo2();
+        bestMaps = residentByMapping();
+    }
+    void report() const {
+        std::printf("# highest %.1f MB at frame %zu; cache %.1f MB in %zu rasters\n", best,
+                    bestFrame, bestStats.cacheBytes / 1048576.0, bestStats.cacheEntries);
+        std::printf("# heap: arenas %.1f MB, in use %.1f, free %.1f (top %.1f), mmapped %.1f\n",
+                    bestHeap.arena / 1048576.0, bestHeap.uordblks / 1048576.0,
+                    bestHeap.fordblks / 1048576.0, bestHeap.keepcost / 1048576.0,
+                    bestHeap.hblkhd / 1048576.0);
+        std::vector<std::pair<double, std::string>> rows;
+        for (const auto& [k, v] : bestMaps) rows.push_back({v, k});
+        std::sort(rows.rbegin(), rows.rend());
+        for (const auto& [v, k] : rows)
+            if (v >= 0.1) std::printf("# %8.1f %s\n", v, k.c_str());
+    }
+};
+
 // Child: one visit, prints "worst mean peakMB"; with eachFrame every measured frame's ms
-// first, one a line.
-int probeVisit(const std::string& name, int scale, bool eachFrame) {
+// first, one a line; with memory every frame of the way there too, with its memory.
+int probeVisit(const std::string& name, int scale, bool eachFrame, bool memory) {
     for (const Visit& v : kVisits) {
         if (name != v.name) continue;
         Game g(scale);
+        MemoryTrace trace;
+        if (memory) g.onFrame = [&](std::size_t i, double ms) { trace.sample(g, i, ms); };
         g.play(v.before);
         std::vector<double> times;
         g.play(v.measured, &times);
         double worst = 0, sum = 0;
         for (double t : times) worst = std::max(worst, t), sum += t;
+        if (memory) trace.report();
         if (eachFrame)
             for (std::size_t i = 0; i < times.size(); ++i) std::printf("%zu %f\n", i, times[i]);
         std::printf("%f %f %f\n", worst, sum / std::max<std::size_t>(times.size(), 1), peakMb());
@@ -305,7 +378,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[2], "start") == 0) return probeStart();
         if (argc >= 5 && std::strcmp(argv[2], "visit") == 0)
             return probeVisit(argv[3], std::atoi(argv[4]),
-                              argc >= 6 && std::strcmp(argv[5], "frames") == 0);
+                              argc >= 6 && std::strcmp(argv[5], "frames") == 0,
+                              argc >= 6 && std::strcmp(argv[5], "memory") == 0);
         return 2;
     }
     benchmark::Initialize(&argc, argv);

@@ -15,14 +15,18 @@ constexpr double kMaskSide = 256;
 constexpr std::uint8_t kOpaqueEnough = 24;
 }  // namespace
 
-std::shared_ptr<Drawing> Drawing::load(const std::string& path, std::string id) {
+RsvgHandle* Drawing::parseFile(const std::string& path, std::string& error) {
     GError* err = nullptr;
     RsvgHandle* h = rsvg_handle_new_from_file(path.c_str(), &err);
-    if (!h) {
-        std::string msg = err ? err->message : "unknown error";
-        if (err) g_error_free(err);
-        throw std::runtime_error("cannot load drawing " + path + ": " + msg);
-    }
+    if (!h) error = err ? err->message : "unknown error";
+    if (err) g_error_free(err);
+    return h;
+}
+
+std::shared_ptr<Drawing> Drawing::load(const std::string& path, std::string id) {
+    std::string error;
+    RsvgHandle* h = parseFile(path, error);
+    if (!h) throw std::runtime_error("cannot load drawing " + path + ": " + error);
     gboolean hasW, hasH, hasVb;
     RsvgLength w, hgt;
     RsvgRectangle vb;
@@ -33,17 +37,44 @@ std::shared_ptr<Drawing> Drawing::load(const std::string& path, std::string id) 
     } else {
         bounds = {0, 0, hasW ? w.length : 0, hasH ? hgt.length : 0};
     }
-    return std::shared_ptr<Drawing>(new Drawing(h, bounds, std::move(id)));
+    return std::shared_ptr<Drawing>(new Drawing(h, bounds, std::move(id), path));
 }
 
 Drawing::~Drawing() {
-    g_object_unref(handle_);
+    if (handle_) g_object_unref(handle_);
+}
+
+void Drawing::parseLocked() const {
+    if (handle_) return;
+    // The file parsed once; read again it parses again (the art ships with the app).
+    std::string error;
+    handle_ = parseFile(path_, error);
 }
 
 void Drawing::paint(cairo_t* cr) const {
     const std::lock_guard lock(paintMutex_);
+    parseLocked();
+    if (!handle_) return;
     RsvgRectangle viewport{bounds_.x, bounds_.y, bounds_.w, bounds_.h};
     rsvg_handle_render_document(handle_, cr, &viewport, nullptr);
+}
+
+bool Drawing::release() const {
+    const std::lock_guard lock(paintMutex_);
+    if (!handle_) return false;
+    g_object_unref(handle_);
+    handle_ = nullptr;
+    return true;
+}
+
+void Drawing::parse() const {
+    const std::lock_guard lock(paintMutex_);
+    parseLocked();
+}
+
+bool Drawing::parsed() const {
+    const std::lock_guard lock(paintMutex_);
+    return handle_ != nullptr;
 }
 
 bool Drawing::hits(Point p) const {

@@ -15,6 +15,8 @@ namespace rt {
 
 // One SVG drawing; its viewBox gives the bounds around the registration point. As a hit
 // shape it is its visible pixels, from a coarse alpha mask made on the first test.
+// Parsed, a drawing takes 10-20 times its file's size: it can let go of the parsed form and
+// parse its file again when next painted.
 class Drawing : public HitShape {
   public:
     static std::shared_ptr<Drawing> load(const std::string& path, std::string id);
@@ -28,16 +30,25 @@ class Drawing : public HitShape {
     // Safe from any thread; one paint at a time per drawing.
     void paint(cairo_t* cr) const;
     bool hits(Point p) const override;
+    // Lets go of the parsed form; true if it had one. Safe from any thread.
+    bool release() const;
+    // Parses it again now if it was let go, so that its next paint does not.
+    void parse() const;
+    bool parsed() const;
     // What the hit mask holds once made (nothing before the first test).
     std::size_t maskBytes() const { return (mask_.capacity() + 7) / 8; }
 
   private:
-    Drawing(RsvgHandle* handle, Rect bounds, std::string id)
-        : handle_(handle), bounds_(bounds), id_(std::move(id)) {}
-    RsvgHandle* handle_;
+    Drawing(RsvgHandle* handle, Rect bounds, std::string id, std::string path)
+        : handle_(handle), bounds_(bounds), id_(std::move(id)), path_(std::move(path)) {}
+    // Null, with the reason in error, when the file does not parse.
+    static RsvgHandle* parseFile(const std::string& path, std::string& error);
+    void parseLocked() const;
+    mutable RsvgHandle* handle_;  // guarded by paintMutex_; null once let go
     mutable std::mutex paintMutex_;
     Rect bounds_;
     std::string id_;
+    std::string path_;
     // Which pixels are opaque enough to hit, one bit each (every drawing a player touches
     // keeps its mask for the run), `maskScale_` pixels per unit; built when first hit.
     mutable std::vector<bool> mask_;

@@ -187,8 +187,10 @@ void Renderer::prepare(std::vector<Ahead> items) {
         const std::lock_guard lock(mutex_);
         loads_.clear();
         loadNext_ = 0;
+        stageRect_ = {0, 0, width_ / viewX_, height_ / viewY_};
+        offStage_.clear(), onStage_.clear();
         for (const Ahead& a : ahead_)
-            if (!a.drawing && a.load) loads_.push_back(a.load);
+            if (!a.drawing && a.load) loads_.push_back({a.load, a.m});
     }
     wake_.notify_one();
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
@@ -218,13 +220,16 @@ void Renderer::workerLoop() {
         if (stop_) return;
         if (todo_.empty()) {
             // Nothing to rasterise: load the next planned drawing (the library keeps it).
-            auto load = loads_[loadNext_++];
+            const PlannedLoad next = loads_[loadNext_++];
+            const Rect stage = stageRect_;
             lock.unlock();
+            std::shared_ptr<const Drawing> d;
             try {
-                load();
+                d = next.load();
             } catch (const std::exception&) {
                 // Missing art fails where it is placed, not ahead of time.
             }
+            if (d) keepParsedIfShown(*d, !next.m.apply(d->bounds()).intersected(stage).empty());
             lock.lock();
             continue;
         }
@@ -240,10 +245,30 @@ void Renderer::workerLoop() {
             job.occupancy = std::make_shared<const Occupancy>(occupancyOf(viewOf(job.surface)));
         }
         lock.lock();
+        if (offStage_.count(job.drawing.get())) {
+            lock.unlock();
+            job.drawing->release();  // made ahead for when code brings it onto the stage
+            lock.lock();
+        }
         done_.push_back(std::move(job));
         busy_ = false;
         idle_.notify_all();
     }
+}
+
+void Renderer::keepParsedIfShown(const Drawing& d, bool onStage) {
+    bool release = false;
+    {
+        const std::lock_guard lock(mutex_);
+        if (onStage) {
+            offStage_.erase(&d);
+            onStage_.insert(&d);
+        } else if (!onStage_.count(&d)) {
+            release = offStage_.insert(&d).second;
+        }
+    }
+    if (release) d.release();
+    if (onStage) d.parse();  // let go for an earlier item that placed it off the stage
 }
 
 std::size_t Renderer::jobBytes(const Key& key, const Drawing& d, const Matrix& m) const {
@@ -855,6 +880,11 @@ void Renderer::paintPending(std::uint64_t keepFrom) {
     // make their room before their pixels exist, so the two are never held at once.
     shrinkTo(budget_, keepFrom, false);
     for (const Pending& p : work) p.raster->surface = newSurface(p.box);
+    {
+        // Painted by a frame: it is in use now, and stays parsed.
+        const std::lock_guard lock(mutex_);
+        for (const Pending& p : work) offStage_.erase(p.drawing), onStage_.insert(p.drawing);
+    }
     // A screen's first frame can need dozens; drawings paint independently of one another.
     painters_.run(static_cast<int>(work.size()), [&](int i) {
         const Pending& p = work[static_cast<std::size_t>(i)];

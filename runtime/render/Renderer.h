@@ -98,7 +98,10 @@ class Renderer {
     // Rasterises these on a worker thread, in order, while frames go on; each render takes
     // in what is done. Replaces whatever was still waiting. The worker also loads every
     // item's drawing in between, whether or not its raster fits the budget, so that a
-    // screen's first frame parses nothing.
+    // screen's first frame parses nothing. Parsed, a drawing takes 10-20 times its file's
+    // size: one the plan places only outside the stage (a panel waiting below it for code to
+    // slide it in) lets go of its parsed form once loaded, and again once its raster is made
+    // ahead; the frame that first paints it parses it again, and from then on it stays parsed.
     void prepare(std::vector<Ahead> items);
     // Waits until everything prepared so far is rasterised and taken in.
     void finishPreparing();
@@ -271,11 +274,21 @@ class Renderer {
     std::size_t aheadNext_ = 0;
     std::set<Key> posted_;  // keys with a job out, on the loop side
     std::size_t postedBytes_ = 0;
-    std::mutex mutex_;  // guards todo_, done_, stop_, loads_, loadNext_
+    std::mutex mutex_;  // guards todo_, done_, stop_, loads_, loadNext_ and the sets below
     std::condition_variable wake_, idle_;
     std::deque<Job> todo_;
-    std::vector<std::function<std::shared_ptr<const Drawing>()>> loads_;
+    struct PlannedLoad {
+        std::function<std::shared_ptr<const Drawing>()> load;
+        Matrix m;  // stage units
+    };
+    std::vector<PlannedLoad> loads_;
     std::size_t loadNext_ = 0;
+    Rect stageRect_;  // the stage's visible area in stage units, as of prepare
+    // Parsed forms (see prepare): drawings the plan places only outside the stage let go of
+    // theirs; those it places on the stage, or a frame has painted, keep them.
+    std::set<const Drawing*> offStage_, onStage_;
+    // The worker, for each planned drawing it loads.
+    void keepParsedIfShown(const Drawing& d, bool onStage);
     std::vector<Job> done_;
     bool stop_ = false, busy_ = false;
     Key busyKey_{};  // the job the worker is painting, while busy_

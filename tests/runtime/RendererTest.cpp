@@ -207,6 +207,46 @@ TEST_F(RendererTest, PlannedDrawingsAreLoadedAheadWithoutFramesOrRasterBudget) {
     EXPECT_EQ(loads, 40);
 }
 
+TEST_F(RendererTest, DrawingsPlannedOnlyOffTheStageAreParsedAgainWhereAFramePaintsThem) {
+    // The plan places `below` only under the stage (code slides such panels in), `both` under
+    // it and on it, `on` on it: only `below` lets go of its parsed form. The worker loads in
+    // plan order, so once `below` is let go the others are settled.
+    auto below = rt::Drawing::load((world.dir / "square.svg").string(), "below");
+    auto both = rt::Drawing::load((world.dir / "square.svg").string(), "both");
+    auto on = rt::Drawing::load((world.dir / "square.svg").string(), "on");
+    std::atomic<int> loads = 0;
+    std::vector<rt::Renderer::Ahead> plan;
+    const double under = 200;
+    for (auto [d, y] : {std::pair{both, under}, {both, 0.0}, {on, 16.0}, {below, under}}) {
+        rt::Renderer::Ahead a;
+        a.load = [&loads, d = d] {
+            ++loads;
+            return d;
+        };
+        a.m = rt::Matrix{1, 0, 0, 1, 16, y};
+        plan.push_back(std::move(a));
+    }
+    renderer.prepare(std::move(plan));
+    for (int i = 0; i < 500 && (loads < 4 || below->parsed()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    renderer.finishPreparing();
+    EXPECT_FALSE(below->parsed());
+    EXPECT_TRUE(both->parsed());
+    EXPECT_TRUE(on->parsed());
+
+    // Slid onto the stage at a scale the plan never made: the frame parses it again.
+    auto g = std::make_shared<rt::Graphic>(below, below->bounds());
+    g->setScaleX(1.5);
+    g->setScaleY(1.5);
+    world.stage->addChild(g);
+    render();
+    expectNear(2, 24, red);
+    expectNear(45, 24, blue);
+    expectNear(50, 24, black);
+    renderer.finishPreparing();
+    EXPECT_TRUE(below->parsed());
+}
+
 }  // namespace
 
 namespace {
