@@ -63,17 +63,31 @@ constexpr const char* kClearing[] = {
 // The root scene's screens: preloader, title, room choice, decoration, show, the way back.
 constexpr int kScreens[] = {1, 2, 3, 4, 5, 7};
 constexpr int kRooms = 8;
-// About what a round from the title through a room and the show back to it takes.
-constexpr long kRoundFrames = 120;
+// From a press on the show screen's ad to the next press on Show: the network loads its next
+// ad in 1.5 s (ads.latencyMs), and the show screen comes about 20 frames after the press.
+constexpr long kAdReloadFrames = 28;
 
 }  // namespace
 
 Monkey::Monkey(GameApp& app, ScenarioRunner& runner, unsigned seed, std::ostream* record)
-    : app_(app), runner_(runner), random_(seed), record_(record) {}
+    : app_(app), runner_(runner), random_(seed), record_(record) {
+    app_.appEvents().addEventListener(rt::events::DEACTIVATE, rt::listener(this, &Monkey::wentOut));
+    app_.appEvents().addEventListener(rt::events::ACTIVATE, rt::listener(this, &Monkey::cameBack));
+}
+
+Monkey::~Monkey() {
+    app_.appEvents().removeEventListener(rt::events::DEACTIVATE, this, &Monkey::wentOut);
+    app_.appEvents().removeEventListener(rt::events::ACTIVATE, this, &Monkey::cameBack);
+}
 
 void Monkey::keep(const std::string& line) {
-    script_.push_back(line);
-    if (record_) *record_ << line << std::endl;
+    ++lines_;
+    // A recorded run keeps its script in the file alone: in memory it would grow with play
+    // in the process whose memory is being checked.
+    if (record_)
+        *record_ << line << std::endl;
+    else
+        script_.push_back(line);
 }
 
 int Monkey::between(int lo, int hi) {
@@ -264,6 +278,7 @@ void Monkey::tour() {
     for (int i = 0; i < kRooms; ++i) rooms[i] = i + 1;
     game::GameRoot& root = *app_.root();
     bool languages = false;
+    long adClickedAt = -kAdReloadFrames;
     while (frames_ < until && !app_.appEvents().exitRequested()) {
         const int at = root.currentFrame();
         screens.insert(at);
@@ -275,15 +290,23 @@ void Monkey::tour() {
             limit_ = run;
             languages = true;
         }
-        // Once round, then more rooms while the frames last, each room new.
         if (at == 4) std::erase(rooms, root.personSelectFlag);
-        if (at == 2 && screens.size() == std::size(kScreens) &&
-            (rooms.empty() || until - frames_ < kRoundFrames))
-            return;
+        if (at == 2 && screens.size() == std::size(kScreens) && rooms.empty()) return;
         const int room = rooms.empty() ? between(1, kRooms)
                                        : rooms[between(0, static_cast<int>(rooms.size()) - 1)];
-        if (!pressOn(room)) clearCovers();
-        ticks(between(4, 16));
+        // A Play with its loading screen and interstitial takes about 150 frames more than one
+        // without, too many for eight rooms before frame 1000. After the first round's, the
+        // show screen's ad sends the player to the advertiser for two seconds, and a Play
+        // pressed before the return goes straight on.
+        if (at == 5 && !rooms.empty() && app_.stage().getChildByName("testAd")) {
+            // Back from the last trip first, or its return would cut this one short.
+            if (!outside_ && tryLine("click **.testAd")) adClickedAt = frames_;
+        } else if (at == 4 && frames_ - adClickedAt < kAdReloadFrames) {
+            // The next show screen has an ad only once the network has loaded another.
+        } else if (covered() || !pressOn(room)) {
+            clearCovers();
+        }
+        ticks(between(1, 4));
     }
 }
 

@@ -23,8 +23,11 @@ class Monkey {
   public:
     // Every line is also written to `record` as it runs, so a crash leaves its script.
     Monkey(GameApp& app, ScenarioRunner& runner, unsigned seed, std::ostream* record = nullptr);
+    ~Monkey();
+    Monkey(const Monkey&) = delete;
+    Monkey& operator=(const Monkey&) = delete;
 
-    // Tours every screen first, and as many rooms as fit within kTourFrames, then acts at random
+    // Tours every screen, room and language first (within kTourFrames), then acts at random
     // until `frames` frames have run or the app exits; `progress` hears the frame count
     // after each line that ran frames. Throws what a line throws.
     void run(long frames, const std::function<void(long frame)>& progress = {});
@@ -36,7 +39,9 @@ class Monkey {
     // those before a memory baseline taken at frame 1000.
     static constexpr long kTourFrames = 900;
 
+    // The lines run so far, when none are recorded to a stream.
     const std::vector<std::string>& script() const { return script_; }
+    long lines() const { return lines_; }
     long frames() const { return frames_; }
 
   private:
@@ -48,6 +53,8 @@ class Monkey {
     // Presses on toward the next screen (title, room choice, decoration, show, title); true
     // when the press found its button.
     bool pressOn(int room);
+    void wentOut() { outside_ = true; }
+    void cameBack() { outside_ = false; }
     void exec(const std::string& line);
     void keep(const std::string& line);
     void ticks(int n);
@@ -71,9 +78,12 @@ class Monkey {
     std::mt19937 random_;
     std::ostream* record_;
     std::vector<std::string> script_;
+    long lines_ = 0;
     long frames_ = 0;
     long limit_ = 0;
     bool away_ = false;
+    // The app is in the background, sent there by a line or by an ad.
+    bool outside_ = false;
     std::function<void(long)> progress_;
 };
 

@@ -46,19 +46,22 @@ TEST(Monkey, ASeedIsAScriptThatReplaysToTheSameStateAndPlayStaysReachable) {
     EXPECT_EQ(stateOf(g), first.state);
 }
 
-// The memory baseline at frame 1000 means something only once every screen has been made
-// (both seeds reach only five screens by then in random play alone).
-TEST(Monkey, TheTourVisitsEveryScreenBeforeRandomPlay) {
+// The memory baseline at frame 1000 means something only once every screen and every room
+// has been made (both seeds reach only five screens by then in random play alone, and a
+// Play's ad costs too many frames for eight rounds in a plain tour).
+TEST(Monkey, TheTourVisitsEveryScreenAndRoomBeforeRandomPlay) {
     for (unsigned seed : {3u, 11u}) {
         GameHarness g;
         std::ostringstream out;
         app::ScenarioRunner runner(g.app(), out);
         app::Monkey monkey(g.app(), runner, seed);
-        std::set<int> screens;
+        std::set<int> screens, rooms;
         long allBy = 0;
         monkey.run(app::Monkey::kTourFrames + 100, [&](long frame) {
             screens.insert(g.root().currentFrame());
-            if (!allBy && screens == std::set<int>{1, 2, 3, 4, 5, 7}) allBy = frame;
+            if (g.root().currentFrame() == 4) rooms.insert(g.root().personSelectFlag);
+            if (!allBy && screens == std::set<int>{1, 2, 3, 4, 5, 7} && rooms.size() == 8)
+                allBy = frame;
         });
         EXPECT_GT(allBy, 0) << "seed " << seed;
         EXPECT_LE(allBy, app::Monkey::kTourFrames) << "seed " << seed;

@@ -198,7 +198,7 @@ int monkeyRun(const Args& a) {
     std::cout << "seed " << a.seed << " frames " << ran << " rss_after_1000_kb " << warm.rssKb
               << " rss_end_kb " << end.rssKb << " growth_pct " << growth * 100
               << " live_after_1000_kb " << warm.liveKb << " live_end_kb " << end.liveKb
-              << " peak_kb " << end.peakKb << " lines " << monkey.script().size() << " screens";
+              << " peak_kb " << end.peakKb << " lines " << monkey.lines() << " screens";
     for (const auto& [screen, n] : screens) std::cout << " " << screen << ":" << n;
     std::cout << " rooms ";
     for (int room : rooms) std::cout << room;

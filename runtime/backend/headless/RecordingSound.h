@@ -11,7 +11,8 @@ namespace rt {
 
 class Clock;
 
-// Sound without a device: playbacks follow the loop clock and every call is recorded.
+// Sound without a device: playbacks follow the loop clock and calls are recorded, the newest
+// thousand of each kind and every playback still sounding.
 class RecordingSound : public SoundSystem {
   public:
     using PathOf = std::function<std::filesystem::path(const std::string&)>;
@@ -22,7 +23,7 @@ class RecordingSound : public SoundSystem {
     void stopAll() override;
 
     struct Playback;
-    // Every playback started so far, oldest first.
+    // The playbacks kept, oldest first.
     std::vector<std::shared_ptr<Playback>> playbacks() const { return playbacks_; }
     const std::vector<std::string>& calls() const { return calls_; }
 
@@ -41,6 +42,8 @@ class RecordingSound : public SoundSystem {
     };
 
   private:
+    void trim();
+
     const Clock& clock_;
     PathOf pathOf_;
     std::vector<std::shared_ptr<Playback>> playbacks_;
