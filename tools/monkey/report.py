@@ -22,10 +22,13 @@ def read_seed(d: Path, seed: int):
     line = next((l for l in out.splitlines() if l.startswith(f"seed {seed} frames")), "")
     fields = dict(zip(line.split()[0::2], line.split()[1::2])) if line else {}
     samples = []
+    warm_rooms = None  # rooms reached by the memory baseline, the first sample from frame 1000
     csv = d / f"seed-{seed}.csv"
     if csv.exists():
         for row in csv.read_text().splitlines()[1:]:
             cols = [int(x) for x in row.split(",")]
+            if warm_rooms is None and cols[0] >= 1000 and len(cols) > 7:
+                warm_rooms = cols[7]
             # frame, RSS, peak RSS, live heap (0 in files from before it was sampled)
             samples.append((cols[0], cols[1], cols[2], cols[3] if len(cols) > 3 else 0))
     # The way back to Play after the run is not part of it.
@@ -41,6 +44,7 @@ def read_seed(d: Path, seed: int):
         "live_growth": percent(fields.get("live_after_1000_kb"), fields.get("live_end_kb")),
         "screens": len(re.findall(r"\d+:\d+", line.split(" screens ")[-1].split(" rooms ")[0])),
         "rooms": len(m.group(1)) if (m := re.search(r" rooms (\d*) ", line)) else 0,
+        "warm_rooms": warm_rooms,
         "peak_mb": int(fields.get("peak_kb", 0)) / 1024,
         "play": " play reachable" in line,
         "sanitizer": len(SANITIZER.findall(err)),
@@ -140,7 +144,8 @@ def main():
         f"handler errors logged {sum(s['handler_errors'] for s in seeds)}",
         f"play reachable {sum(s['play'] for s in seeds)} of {len(seeds)}",
         f"all six screens reached in {sum(s['screens'] >= 6 for s in seeds)}, all eight rooms in "
-        f"{sum(s['rooms'] >= 8 for s in seeds)}",
+        f"{sum(s['rooms'] >= 8 for s in seeds)} (by the baseline at frame 1000 in "
+        f"{sum((s['warm_rooms'] or 0) >= 8 for s in seeds)})",
         f"failed seeds {failed}",
     ]
     if growths:
