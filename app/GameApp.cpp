@@ -109,6 +109,7 @@ void GameApp::start() {
     // The preloader's seconds and idle frames rasterise what the next screens draw; what
     // the first frame shows is rasterised meanwhile, while the root scene's first frame
     // makes the long-lived components.
+    const rt::TextLayout::Busy busy;  // text laid out ahead waits
     if (!library_->symbol("GameRoot"))
         throw std::runtime_error("the scene data has no root scene (symbol GameRoot)");
     if (rt::Renderer* r = backend_->frameRenderer())
@@ -125,6 +126,7 @@ void GameApp::start() {
 
 bool GameApp::frame() {
     const double now = backend_->nextFrame();
+    const rt::TextLayout::Busy busy;
     backend_->pumpInput(*stage_, app_);
     if (backend_->networkChanged()) network_.reported(now);
     network_.update(now);

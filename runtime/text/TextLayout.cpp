@@ -5,7 +5,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 
@@ -54,35 +54,50 @@ PangoContext* sharedContext() {
 }
 
 // The font map behind every layout is not thread-safe, so one layout is made, used or
-// dropped at a time. A thread filling the font caches ahead gives way: it waits while
-// another thread waits, so that thread is held up by one layout of it at most.
+// dropped at a time. A thread filling the font caches ahead keeps out of the others' way:
+// it waits while another thread waits for a layout or is in a busy stretch (a frame), so
+// that thread is held up by one layout of it at most.
 class FontsLock {
   public:
     void lock() {
-        if (behind) {
-            for (int n; (n = waiting_.load()) > 0;) waiting_.wait(n);
+        if (aheadStop) {
+            {
+                const std::stop_callback wake(*aheadStop, [this] {
+                    const std::lock_guard gate(gate_);
+                    clear_.notify_all();
+                });
+                std::unique_lock gate(gate_);
+                clear_.wait(gate, [this] { return first_ == 0 || aheadStop->stop_requested(); });
+            }
             mutex_.lock();
             return;
         }
         if (mutex_.try_lock()) return;
-        waiting_.fetch_add(1);
+        comeFirst(1);
         mutex_.lock();
-        waiting_.fetch_sub(1);
-        waiting_.notify_all();
+        comeFirst(-1);
     }
     void unlock() { mutex_.unlock(); }
+    void comeFirst(int change) {
+        const std::lock_guard gate(gate_);
+        first_ += change;
+        if (first_ == 0) clear_.notify_all();
+    }
 
-    static thread_local bool behind;
+    // Set on a thread while it fills the caches ahead; it stops giving way once stopped.
+    static thread_local const std::stop_token* aheadStop;
 
   private:
     std::mutex mutex_;
-    std::atomic<int> waiting_{0};
+    std::mutex gate_;
+    std::condition_variable clear_;
+    int first_ = 0;  // threads waiting for a layout, and busy stretches
 };
-thread_local bool FontsLock::behind = false;
+thread_local const std::stop_token* FontsLock::aheadStop = nullptr;
 
 FontsLock& fontsLock() {
-    static FontsLock lock;
-    return lock;
+    static auto* lock = new FontsLock;  // never destroyed: a thread may still lay out at exit
+    return *lock;
 }
 
 using FontsGuard = std::lock_guard<FontsLock>;
@@ -126,12 +141,29 @@ void TextLayout::loadFonts() {
     sharedContext();
 }
 
-TextLayout::Ahead::Ahead() {
-    FontsLock::behind = true;
+TextLayout::Ahead::Ahead(std::stop_token stop) : stop_(std::move(stop)) {
+    FontsLock::aheadStop = &stop_;
 }
 
 TextLayout::Ahead::~Ahead() {
-    FontsLock::behind = false;
+    FontsLock::aheadStop = nullptr;
+}
+
+TextLayout::Busy::Busy() {
+    fontsLock().comeFirst(1);
+}
+
+TextLayout::Busy::~Busy() {
+    fontsLock().comeFirst(-1);
+}
+
+void TextLayout::findBreaks(const std::string& text, const std::string& language) {
+    // Needs no font, so it takes no turn.
+    const int chars = static_cast<int>(g_utf8_strlen(text.c_str(), -1));
+    std::vector<PangoLogAttr> attrs(static_cast<std::size_t>(chars) + 1);
+    pango_get_log_attrs(text.c_str(), static_cast<int>(text.size()), -1,
+                        pango_language_from_string(language.empty() ? nullptr : language.c_str()),
+                        attrs.data(), chars + 1);
 }
 
 TextLayout::TextLayout(const std::string& text, const TextFormat& format, double boxWidth,

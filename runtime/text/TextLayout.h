@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,28 @@ class TextLayout {
     static void loadFonts();
     // Layouts may be made on any thread; they share the font caches and take turns. While
     // an Ahead lives on a thread, that thread's layouts only fill the caches ahead of the
-    // others and give way to theirs.
-    struct Ahead {
-        Ahead();
+    // others: each waits while another thread waits for a layout or is Busy, until stop.
+    class Ahead {
+      public:
+        explicit Ahead(std::stop_token stop);
         ~Ahead();
         Ahead(const Ahead&) = delete;
         Ahead& operator=(const Ahead&) = delete;
+
+      private:
+        std::stop_token stop_;
     };
+    // A stretch of work (start-up, a frame) that layouts made ahead keep out of, but for
+    // one already begun.
+    struct Busy {
+        Busy();
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+    };
+    // Finds a text's line breaks without a layout and without a turn: the word lists some
+    // scripts break by (Thai) are read on first use, for the whole process.
+    static void findBreaks(const std::string& text, const std::string& language);
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;

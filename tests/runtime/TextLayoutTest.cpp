@@ -37,7 +37,7 @@ TEST(TextLayout, LayoutsMadeOnTwoThreadsAtOnceMeasureAsMadeOneAtATime) {
     std::vector<Measured> ahead, here;
     {
         std::jthread behind([&] {
-            const rt::TextLayout::Ahead filling;
+            const rt::TextLayout::Ahead filling{std::stop_token{}};
             ahead = measureAll(141, 160);
         });
         here = measureAll(141, 160);
