@@ -143,6 +143,9 @@ const Visit kVisits[] = {
     {"room_choice", kToTitle, "click root.play_btn\ntick 40\n"},
     {"decoration", kToChoice, "click **.personSelect_mc3\ntick 60\n"},
     {"show", kToDecoration, "click root.show_btn\ntick 60\n"},
+    // Two tabs' palettes sliding in from under the stage.
+    {"palette", kToDecoration,
+     "click root.wp3.ctrl_mc4\ntick 30\nclick root.wp3.ctrl_mc5\ntick 30\n"},
     {"screen_tour", "",
      "tick 152\nwait 1000\nclick root.play_btn\ntick 20\nmove 785 560\ntick\n"
      "click **.personSelect_mc7\ntick 40\nclick root.show_btn\ntick 40\n"
@@ -358,6 +361,7 @@ VISIT(boot_to_title);
 VISIT(room_choice);
 VISIT(decoration);
 VISIT(show);
+VISIT(palette);
 VISIT(screen_tour);
 BENCHMARK(coldStart)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(paintedFrame, preloader, "tick\n", preloaderBar)
