@@ -22,7 +22,7 @@ struct Walk {
     std::set<std::string> path;
 
     void symbol(const std::string& name, const Matrix& m, bool animated, bool inBetween,
-                int rootFrame, int depth) {
+                int rootFrame, int depth, const std::string& holder = {}) {
         const Symbol* s = library.symbol(name);
         if (!s || depth > kMaxDepth || !path.insert(name).second) return;
         for (const Placement& p : s->placements) {
@@ -37,20 +37,20 @@ struct Walk {
                 const bool key = keys.count(f) > 0;
                 if (key || moves)
                     place(p, m * matrixOf(transformAt(p, f)), moves, inBetween || !key, frame,
-                          depth);
+                          depth, depth == 0 ? p.name : holder);
             }
         }
         path.erase(name);
     }
 
     void place(const Placement& p, const Matrix& m, bool animated, bool inBetween, int rootFrame,
-               int depth) {
+               int depth, const std::string& holder) {
         if (p.kind == Placement::Kind::Clip)
-            return symbol(p.ref, m, animated, inBetween, rootFrame, depth + 1);
+            return symbol(p.ref, m, animated, inBetween, rootFrame, depth + 1, holder);
         if (p.kind != Placement::Kind::Art) return;
         Renderer::Ahead a;
         a.load = [&lib = library, id = p.ref] { return lib.drawing(id); };
-        a.m = m, a.animated = animated, a.inBetween = inBetween;
+        a.m = m, a.animated = animated, a.inBetween = inBetween, a.holder = holder;
         found.push_back({rootFrame, std::move(a)});
     }
 };

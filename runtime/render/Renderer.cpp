@@ -188,9 +188,9 @@ void Renderer::prepare(std::vector<Ahead> items) {
         loads_.clear();
         loadNext_ = 0;
         stageRect_ = {0, 0, width_ / viewX_, height_ / viewY_};
-        offStage_.clear(), onStage_.clear();
+        offStage_.clear(), onStage_.clear(), holders_.clear(), reparse_.clear();
         for (const Ahead& a : ahead_)
-            if (!a.drawing && a.load) loads_.push_back({a.load, a.m});
+            if (!a.drawing && a.load) loads_.push_back({a.load, a.m, a.holder});
     }
     wake_.notify_one();
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
@@ -216,8 +216,19 @@ void Renderer::finishPreparing() {
 void Renderer::workerLoop() {
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [&] { return stop_ || !todo_.empty() || loadNext_ < loads_.size(); });
+        wake_.wait(lock, [&] {
+            return stop_ || !todo_.empty() || !reparse_.empty() || loadNext_ < loads_.size();
+        });
         if (stop_) return;
+        if (!reparse_.empty()) {
+            // A holder came or went: ahead of everything, since its content may show next.
+            std::vector<std::pair<std::shared_ptr<const Drawing>, bool>> work;
+            work.swap(reparse_);
+            lock.unlock();
+            for (const auto& [d, parse] : work) parse ? d->parse() : void(d->release());
+            lock.lock();
+            continue;
+        }
         if (todo_.empty()) {
             // Nothing to rasterise: load the next planned drawing (the library keeps it).
             const PlannedLoad next = loads_[loadNext_++];
@@ -229,7 +240,9 @@ void Renderer::workerLoop() {
             } catch (const std::exception&) {
                 // Missing art fails where it is placed, not ahead of time.
             }
-            if (d) keepParsedIfShown(*d, !next.m.apply(d->bounds()).intersected(stage).empty());
+            if (d)
+                keepParsedIfShown(d, !next.m.apply(d->bounds()).intersected(stage).empty(),
+                                  next.holder);
             lock.lock();
             continue;
         }
@@ -256,19 +269,56 @@ void Renderer::workerLoop() {
     }
 }
 
-void Renderer::keepParsedIfShown(const Drawing& d, bool onStage) {
+void Renderer::keepParsedIfShown(const std::shared_ptr<const Drawing>& d, bool onStage,
+                                 const std::string& holder) {
     bool release = false;
     {
         const std::lock_guard lock(mutex_);
         if (onStage) {
-            offStage_.erase(&d);
-            onStage_.insert(&d);
-        } else if (!onStage_.count(&d)) {
-            release = offStage_.insert(&d).second;
+            offStage_.erase(d.get());
+            onStage_.insert(d.get());
+        } else if (!onStage_.count(d.get())) {
+            Holder* h = holder.empty() ? nullptr : &holders_[holder];
+            if (h) h->drawings.push_back(d);
+            // While its holder shows the drawing stays parsed, off the list the worker lets go.
+            release = !(h && h->shows) && offStage_.insert(d.get()).second;
         }
     }
-    if (release) d.release();
-    if (onStage) d.parse();  // let go for an earlier item that placed it off the stage
+    if (release) d->release();
+    if (onStage) d->parse();  // let go for an earlier item that placed it off the stage
+}
+
+void Renderer::followHolders(const Stage& stage) {
+    const auto shows = [&](const std::string& name) {
+        for (const auto& scene : stage.children()) {
+            if (scene->kind() != NodeKind::Container) continue;
+            DisplayPtr n = static_cast<const Container&>(*scene).getChildByName(name);
+            if (!n) continue;
+            for (const DisplayObject* o = n.get(); o; o = o->parent())
+                if (!o->visible()) return false;
+            return true;
+        }
+        return false;
+    };
+    bool wake = false;
+    {
+        const std::lock_guard lock(mutex_);
+        for (auto& [name, h] : holders_) {
+            const bool now = shows(name);
+            if (now == h.shows) continue;
+            h.shows = now;
+            for (const auto& d : h.drawings) {
+                if (onStage_.count(d.get())) continue;  // painted by a frame: it stays parsed
+                if (now)
+                    offStage_.erase(d.get());
+                else
+                    offStage_.insert(d.get());
+                reparse_.emplace_back(d, now);
+                wake = true;
+            }
+        }
+    }
+    if (wake) wake_.notify_one();
 }
 
 std::size_t Renderer::jobBytes(const Key& key, const Drawing& d, const Matrix& m) const {
@@ -554,6 +604,7 @@ bool Renderer::render(const Stage& stage) {
     const Matrix view{viewX_, 0, 0, viewY_, 0, 0};
     for (const auto& c : stage.children()) collect(*c, view, 1.0, ops_);
     holdShown();
+    followHolders(stage);
     paintPending(frame_);
     mapOccupancy();
     computeDamage();

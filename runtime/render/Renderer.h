@@ -94,6 +94,10 @@ class Renderer {
         std::function<std::shared_ptr<const Drawing>()> load;
         Matrix m;
         bool animated = false, inBetween = false;
+        // The name of the child of a scene on the stage it is placed under, if any: code may
+        // bring that child's content onto the stage, so while the child shows, the drawings
+        // it holds stay parsed wherever the plan places them.
+        std::string holder{};
     };
     // Rasterises these on a worker thread, in order, while frames go on; each render takes
     // in what is done. Replaces whatever was still waiting. The worker also loads every
@@ -101,7 +105,9 @@ class Renderer {
     // screen's first frame parses nothing. Parsed, a drawing takes 10-20 times its file's
     // size: one the plan places only outside the stage (a panel waiting below it for code to
     // slide it in) lets go of its parsed form once loaded, and again once its raster is made
-    // ahead; the frame that first paints it parses it again, and from then on it stays parsed.
+    // ahead, unless its holder shows; while the holder shows (a screen's panel, hidden for
+    // the other screens), the worker parses it again, and lets go of it once the holder goes.
+    // A frame that paints it parses it itself if need be, and from then on it stays parsed.
     void prepare(std::vector<Ahead> items);
     // Waits until everything prepared so far is rasterised and taken in.
     void finishPreparing();
@@ -280,6 +286,7 @@ class Renderer {
     struct PlannedLoad {
         std::function<std::shared_ptr<const Drawing>()> load;
         Matrix m;  // stage units
+        std::string holder;
     };
     std::vector<PlannedLoad> loads_;
     std::size_t loadNext_ = 0;
@@ -287,8 +294,19 @@ class Renderer {
     // Parsed forms (see prepare): drawings the plan places only outside the stage let go of
     // theirs; those it places on the stage, or a frame has painted, keep them.
     std::set<const Drawing*> offStage_, onStage_;
+    // Off-stage drawings by holder, and whether the holder showed when last looked at.
+    struct Holder {
+        std::vector<std::shared_ptr<const Drawing>> drawings;
+        bool shows = false;
+    };
+    std::map<std::string, Holder> holders_;
+    // Parsed again or let go by the worker (true: parse), as their holders come and go.
+    std::vector<std::pair<std::shared_ptr<const Drawing>, bool>> reparse_;
     // The worker, for each planned drawing it loads.
-    void keepParsedIfShown(const Drawing& d, bool onStage);
+    void keepParsedIfShown(const std::shared_ptr<const Drawing>& d, bool onStage,
+                           const std::string& holder);
+    // Once a painted frame: which holders show; their drawings are parsed again or let go.
+    void followHolders(const Stage& stage);
     std::vector<Job> done_;
     bool stop_ = false, busy_ = false;
     Key busyKey_{};  // the job the worker is painting, while busy_

@@ -247,6 +247,42 @@ TEST_F(RendererTest, DrawingsPlannedOnlyOffTheStageAreParsedAgainWhereAFramePain
     EXPECT_TRUE(below->parsed());
 }
 
+TEST_F(RendererTest, AnOffStageDrawingIsParsedWhileItsHolderShows) {
+    // A panel under the stage, held by a scene's child: parsed while that child shows (code
+    // may slide it in at any moment), let go again once it is hidden.
+    auto art = rt::Drawing::load((world.dir / "square.svg").string(), "panel art");
+    std::atomic<int> loads = 0;
+    rt::Renderer::Ahead a;
+    a.load = [&] {
+        ++loads;
+        return art;
+    };
+    a.m = rt::Matrix{1, 0, 0, 1, 0, 200};
+    a.holder = "panel";
+    renderer.prepare({a});
+    const auto settle = [&](bool parsed) {
+        for (int i = 0; i < 500 && (loads < 1 || art->parsed() != parsed); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return art->parsed();
+    };
+    EXPECT_FALSE(settle(false));
+    auto scene = std::make_shared<rt::Container>();
+    auto panel = std::make_shared<rt::Container>();
+    panel->setName("panel");
+    panel->setVisible(false);
+    scene->addChild(panel);
+    world.stage->addChild(scene);
+    square();  // something to paint
+    render();
+    EXPECT_FALSE(settle(false)) << "hidden: not parsed";
+    panel->setVisible(true);
+    renderer.render(*world.stage);  // paints nothing new
+    EXPECT_TRUE(settle(true)) << "shown: parsed ahead";
+    scene->setVisible(false);
+    renderer.render(*world.stage);
+    EXPECT_FALSE(settle(false)) << "its scene hidden: let go";
+}
+
 }  // namespace
 
 namespace {
