@@ -23,15 +23,24 @@ double HeadlessBackend::now() const {
     return frames_ * 1000.0 / loop_.frameRate();
 }
 
+void HeadlessBackend::setPresenting(bool on) {
+    presenting_ = on;
+    if (on) fitWindow();
+}
+
+void HeadlessBackend::fitWindow() {
+    const std::size_t size = static_cast<std::size_t>(renderer_.pixelWidth()) * 4 *
+                             static_cast<std::size_t>(renderer_.pixelHeight());
+    if (window_.size() == size) return;
+    window_.assign(size, 0);
+    renderer_.forceRepaint();
+}
+
 void HeadlessBackend::present(Stage& stage) {
     presented_.clear();
     if (!presenting_) return;
     const std::size_t rowBytes = static_cast<std::size_t>(renderer_.pixelWidth()) * 4;
-    const std::size_t size = rowBytes * renderer_.pixelHeight();
-    if (window_.size() != size) {
-        window_.assign(size, 0);
-        renderer_.forceRepaint();
-    }
+    fitWindow();
     if (!renderer_.render(stage)) return;
     // Only what was painted travels, as a partial texture update would.
     const std::uint8_t* src = renderer_.pixels();

@@ -29,13 +29,17 @@ class HeadlessBackend : public Backend {
     bool screenshot(Stage& stage, const std::filesystem::path& png);
     Renderer& renderer() { return renderer_; }
     Renderer* frameRenderer() override { return &renderer_; }
-    // Paint and copy every frame (what changed of it) into window().
-    void setPresenting(bool on) { presenting_ = on; }
+    // Paint and copy every frame (what changed of it) into window(). The buffer is made
+    // here, as a window's texture is made with the window, before its first frame.
+    void setPresenting(bool on);
     const std::vector<std::uint8_t>& window() const { return window_; }
     // The rectangles the last present copied.
     const std::vector<PixelRect>& presented() const { return presented_; }
 
   private:
+    // A window-sized buffer, cleared; the next frame is painted whole into it.
+    void fitWindow();
+
     Loop& loop_;
     long frames_ = 0;
     RecordingSound sound_;
