@@ -10,7 +10,6 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "app/GameApp.h"
 #include "app/NumberArgs.h"
@@ -319,7 +318,7 @@ void ScenarioRunner::waitForNetwork(double limitMs) {
             throw std::runtime_error("net: " + std::to_string(loop.pendingAsync()) +
                                      " transfer(s) still in flight after " + number(limitMs) +
                                      " ms");
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        loop.waitPosted(2);
     }
 }
 

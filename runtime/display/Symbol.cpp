@@ -17,12 +17,14 @@ using Member = std::optional<double> TransformKey::*;
 std::optional<double> valueAt(const Placement& p, int frame, Member m) {
     const TransformKey* before = nullptr;
     const TransformKey* after = nullptr;
+    // Keys are sorted by frame: the first later key that sets the value ends the search.
     for (const TransformKey& k : p.keys) {
         if (!(k.*m)) continue;
-        if (k.frame <= frame)
-            before = &k;
-        else if (!after)
+        if (k.frame > frame) {
             after = &k;
+            break;
+        }
+        before = &k;
     }
     if (!before) return p.base.*m;
     if (!after || before->frame == frame) return before->*m;

@@ -6,9 +6,7 @@
 namespace rt {
 
 BackgroundQueue::BackgroundQueue(Loop& loop)
-    : loop_(loop), alive_(std::make_shared<const bool>(true)) {
-    thread_ = std::thread([this] { work(); });
-}
+    : loop_(loop), alive_(std::make_shared<const bool>(true)) {}
 
 BackgroundQueue::~BackgroundQueue() {
     std::size_t dropped = 0;
@@ -19,12 +17,14 @@ BackgroundQueue::~BackgroundQueue() {
         jobs_.clear();
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     for (std::size_t i = 0; i < dropped; ++i) loop_.asyncFinished();
     alive_.reset();
 }
 
 void BackgroundQueue::run(Job job) {
+    // The worker starts with the first job: a queue that is never used costs no thread.
+    if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
     loop_.asyncStarted();
     {
         std::lock_guard lock(mutex_);

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,9 @@ class Loop {
     // Runs only the posted work (used by code that waits for completions).
     void runPosted();
     bool hasPosted() const;
+    // Blocks until work is posted or the limit passes; true when work is there. Waiters for
+    // completions wake as soon as one is handed over instead of polling.
+    bool waitPosted(double limitMs) const;
 
     // Work started off the loop thread whose result has not reached its callback yet
     // (HTTP transfers, background decoding). Thread-safe.
@@ -44,6 +48,7 @@ class Loop {
     TimerManager timers_;
     TweenManager tweens_;
     mutable std::mutex postedMutex_;
+    mutable std::condition_variable postedCv_;
     std::vector<std::function<void()>> posted_;
     std::atomic<int> async_{0};
 };

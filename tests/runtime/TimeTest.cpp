@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "runtime/time/Easing.h"
@@ -224,3 +225,17 @@ TEST_F(TweenTest, NewTweenOnSameTargetAndPropertyReplacesTheOld) {
 }
 
 }  // namespace
+
+TEST(LoopPosted, AWaiterWakesWhenAWorkerPostsAndGivesUpWhenNothingComes) {
+    rt::Loop loop;
+    EXPECT_FALSE(loop.waitPosted(5));
+    bool ran = false;
+    std::thread worker([&] { loop.post([&] { ran = true; }); });
+    // The limit is far above the time a post takes: the waiter must not sit it out.
+    EXPECT_TRUE(loop.waitPosted(60'000));
+    worker.join();
+    EXPECT_FALSE(ran);  // posted work runs on the loop thread only
+    loop.runPosted();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(loop.waitPosted(0));
+}
