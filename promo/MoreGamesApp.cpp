@@ -62,9 +62,14 @@ void writeText(rt::BackgroundQueue& writer, const std::filesystem::path& file, s
 
 }  // namespace
 
-MoreGamesApp::MoreGamesApp(const std::string& key, ClickCallback onClick) : _orbivantaID(key) {
+MoreGamesApp::MoreGamesApp(const std::string& key, ClickCallback onClick,
+                           std::unique_ptr<View> screen)
+    : _orbivantaID(key), _view(std::move(screen)) {
     PromoHost& h = OrbiVanta::host();
-    _view = std::make_unique<View>(h.platform.library, std::move(onClick));
+    if (_view)
+        _view->setOnClick(std::move(onClick));
+    else
+        _view = std::make_unique<View>(h.platform.library, std::move(onClick));
     _writer = std::make_unique<rt::BackgroundQueue>(h.platform.loop);
     probe();
     loadCache();
@@ -77,6 +82,11 @@ MoreGamesApp::MoreGamesApp(const std::string& key, ClickCallback onClick) : _orb
     // Half a frame: an interval runs at most once per loop turn, so this is once per frame.
     _iconLoader = h.platform.loop.timers().setInterval(h.platform.loop.frameMs() / 2,
                                                        [this] { tickLoader(); });
+}
+
+std::unique_ptr<View> MoreGamesApp::releaseScreen() {
+    if (_view) _view->rewind();
+    return std::move(_view);
 }
 
 MoreGamesApp::~MoreGamesApp() {

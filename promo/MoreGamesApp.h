@@ -34,7 +34,9 @@ class MoreGamesApp {
     static constexpr int kIconMaxDecode = 2048;
     using ClickCallback = std::function<void(const GameInfo&)>;
 
-    MoreGamesApp(const std::string& key, ClickCallback onClick);
+    // A screen an earlier overlay gave up is taken instead of building one.
+    MoreGamesApp(const std::string& key, ClickCallback onClick,
+                 std::unique_ptr<View> screen = nullptr);
     ~MoreGamesApp();
     MoreGamesApp(const MoreGamesApp&) = delete;
     MoreGamesApp& operator=(const MoreGamesApp&) = delete;
@@ -46,6 +48,9 @@ class MoreGamesApp {
     bool hide();
 
     View& view() { return *_view; }
+    // Gives the screen up, closed and rewound, for a later overlay; this one is only fit
+    // to be destroyed then.
+    std::unique_ptr<View> releaseScreen();
     const std::vector<std::string>& viewList() const { return _viewList; }
     std::shared_ptr<GameInfo> entry(const std::string& key) const;
     std::size_t queued() const { return _iconLoaderNeedArr.size(); }

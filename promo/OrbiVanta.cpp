@@ -7,6 +7,7 @@
 #include "promo/Routes.h"
 #include "promo/StorageInstalledGames.h"
 #include "promo/StoreLinks.h"
+#include "promo/View.h"
 #include "promo/construct/Background.h"
 #include "promo/construct/Frame1.h"
 #include "promo/extension/Orbivanta.h"
@@ -21,6 +22,7 @@
 namespace promo {
 
 rt::EventDispatcher OrbiVanta::DISPACHER;
+std::unique_ptr<View> OrbiVanta::keptScreen_;
 
 namespace {
 
@@ -74,6 +76,22 @@ PromoHost& OrbiVanta::host() {
 }
 
 void OrbiVanta::reset() {
+    endSession();
+    DISPACHER.removeAllListeners();
+    keptScreen_.reset();
+    Bridge::configure(nullptr);
+    Data::configure(nullptr);
+    Path::reset();
+    host_.reset();
+}
+
+void OrbiVanta::signOut() {
+    if (moreGamesApp)
+        if (auto screen = moreGamesApp->releaseScreen()) keptScreen_ = std::move(screen);
+    endSession();
+}
+
+void OrbiVanta::endSession() {
     if (host_) {
         rt::AppEvents& app = host_->platform.app;
         for (const char* type : {rt::events::NETWORK_CHANGE, rt::events::ACTIVATE,
@@ -86,7 +104,6 @@ void OrbiVanta::reset() {
     stopTimer(moreGameListloadTimer);
     if (bannerMc) bannerMc->removeAllListeners();
     removeHolder();
-    DISPACHER.removeAllListeners();
     moreGamesApp.reset();
     storageInstalledGames.reset();
     inited = false;
@@ -113,10 +130,6 @@ void OrbiVanta::reset() {
     bannerAlreadySendedImpressions.clear();
     _thumbSeparation = 0;
     if (Bridge::hasInstance()) Bridge::service()->dispose();
-    Bridge::configure(nullptr);
-    Data::configure(nullptr);
-    Path::reset();
-    host_.reset();
 }
 
 void OrbiVanta::init(const std::string& key, int bannerVersionA, int bannerAlignA) {
@@ -132,7 +145,8 @@ void OrbiVanta::init(const std::string& key, int bannerVersionA, int bannerAlign
     inited = true;
     PromoHost& h = host();
     storageInstalledGames = std::make_shared<StorageInstalledGames>(h.platform.paths, key);
-    moreGamesApp = std::make_shared<MoreGamesApp>(key, &OrbiVanta::moreAppSendClick);
+    moreGamesApp =
+        std::make_shared<MoreGamesApp>(key, &OrbiVanta::moreAppSendClick, std::move(keptScreen_));
     getAuthHnd();
     rt::AppEvents& app = h.platform.app;
     const auto on = [&app](const char* type, std::function<void(rt::Event&)> fn, int priority) {

@@ -25,6 +25,7 @@ class Frame1;
 class GameInfo;
 class MoreGamesApp;
 class StorageInstalledGames;
+class View;
 
 // The game key and the geometry of the last banner show.
 struct OrbiVantaParams {
@@ -64,6 +65,10 @@ class OrbiVanta {
     static void attach(std::shared_ptr<PromoHost> host);
     // Forgets all class-level state: the app is closing, or a test starts afresh.
     static void reset();
+    // Ends the session and stays attached, with the app's event listeners: the next init
+    // registers as at a fresh start of the game. The overlay's screen, built from the art,
+    // is kept rewound for it, which spares most of a start.
+    static void signOut();
     static PromoHost& host();
     static bool attached() { return static_cast<bool>(host_); }
 
@@ -123,6 +128,7 @@ class OrbiVanta {
     static inline std::vector<std::string> bannerAlreadySendedImpressions;
 
   private:
+    static void endSession();
     static void getAuthHnd();
     static void getAuth(const std::string& key);
     static void canSendRequstAgainGetAuth();
@@ -154,6 +160,7 @@ class OrbiVanta {
     static void carouselTick();
 
     static inline std::shared_ptr<PromoHost> host_;
+    static std::unique_ptr<View> keptScreen_;
     static inline std::vector<rt::TimerId> showTimers_;
 };
 

@@ -1,5 +1,6 @@
 #include "promo/View.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -77,6 +78,8 @@ View::View(rt::Library& lib, ClickCallback onClick) : _click(std::move(onClick))
     };
     arrow("btnUp", -BTN_SCROLL_SPD);
     arrow("btnDown", BTN_SCROLL_SPD);
+    upShownBuilt_ = _skin->need("btnUp")->visible();
+    downShownBuilt_ = _skin->need("btnDown")->visible();
     _skin->addEventListener(rt::events::ENTER_FRAME,
                             rt::listener(this, "tick", [this](rt::Event&) { tick(); }));
 }
@@ -87,6 +90,42 @@ View::~View() {
         _skin->removeAllListeners();
         if (_skin->parent()) _skin->parent()->removeChild(_skin.get());
     }
+}
+
+void View::rewind() {
+    _click = nullptr;
+    unbindRoot();
+    if (_skin->parent()) _skin->parent()->removeChild(_skin.get());
+    _skin->setVisible(false);
+    _skin->setX(0);
+    _skin->setScaleX(1);
+    _skin->setScaleY(1);
+    _skin->need("btnUp")->setVisible(upShownBuilt_);
+    _skin->need("btnDown")->setVisible(downShownBuilt_);
+    openedOnce_ = false;
+    resetPointer();
+    _loadingCircleFrm = 1;
+    _shiftY = kTopShift;
+    _glbTop = 0;
+    _cont->setY(kTopOffset);
+    // Recycling turns the pool round; the first row built is still the first child.
+    const auto built = _cont->getChildAt(0);
+    const auto first = std::find_if(_arrBtn.begin(), _arrBtn.end(),
+                                    [&built](const Row& r) { return r.mc == built; });
+    std::rotate(_arrBtn.begin(), first, _arrBtn.end());
+    for (int i = 0; i < _btnH; ++i) {
+        Row& row = _arrBtn[static_cast<std::size_t>(i)];
+        row.inx = i;
+        row.mc->setY(i * BTN_H);
+        row.mc->setVisible(true);
+        auto ico = row.mc->need<rt::Clip>("ico");
+        if (auto old = ico->getChildByName(kIconName)) ico->removeChild(old.get());
+        ico->need("skeleton")->setVisible(true);
+        auto spinner = row.mc->need<rt::Clip>("loadingCircle");
+        spinner->setVisible(true);
+        if (spinner->currentFrame() != 1) spinner->gotoAndStop(1);
+    }
+    redraw({});
 }
 
 double View::offset() const {

@@ -37,6 +37,12 @@ class View {
     View(rt::Library& library, ClickCallback onClick);
     ~View();
 
+    // Back to how it was built, keeping the art: closed, unscrolled, no rows, spinners at
+    // their first frame, and no click handler. A new session of the client takes it so as
+    // not to build it again.
+    void rewind();
+    void setOnClick(ClickCallback onClick) { _click = std::move(onClick); }
+
     // Redraws every pooled row from the list.
     void redraw(Entries list);
     // Redraws the rows that show this entry (its icon arrived).
@@ -83,6 +89,8 @@ class View {
     int _loadingCircleFrm = 1;
     std::weak_ptr<rt::DisplayObject> _stage;
     bool openedOnce_ = false;
+    // The arrows as the art has them, until the first frame open sets them.
+    bool upShownBuilt_ = true, downShownBuilt_ = true;
 };
 
 }  // namespace promo

@@ -131,6 +131,66 @@ TEST(Overlay, CloseButtonDismissesOnce) {
     EXPECT_EQ(dismissed, 1);
 }
 
+namespace {
+// The parts of a screen that a session changes: scroll, pool order and each row's state.
+std::vector<std::string> screenState(const View& v) {
+    std::vector<std::string> out{std::to_string(v.offset()), std::to_string(v.shiftY()),
+                                 std::to_string(v.firstPooled()), std::to_string(v.visible())};
+    for (const char* arrow : {"btnUp", "btnDown"})
+        out.push_back(std::to_string(v.skin()->need(arrow)->visible()));
+    for (const auto& r : v.rows()) {
+        auto ico = r.mc->need<rt::Clip>("ico");
+        out.push_back(std::to_string(r.inx) + " y" + std::to_string(r.mc->y()) + " shown" +
+                      std::to_string(r.mc->visible()) + " entry" + std::to_string(r.gl != nullptr) +
+                      " icon" + std::to_string(ico->getChildByName("icon_img") != nullptr) +
+                      " skeleton" + std::to_string(ico->need("skeleton")->visible()) + " spinner" +
+                      std::to_string(r.mc->need<rt::Clip>("loadingCircle")->currentFrame()) + " " +
+                      r.mc->need<rt::TextField>("txtTitle")->text());
+    }
+    return out;
+}
+}  // namespace
+
+TEST(Overlay, ASignedOutClientStartsAgainOnItsScreenRewoundAsBuilt) {
+    Overlay o(20);
+    o.loadIcons(pngOf(8, 8, 200, 40, 40));
+    o.scrollToEnd();
+    int dismissed = 0;
+    OrbiVanta::DISPACHER.addEventListener(
+        OrbiVanta::MOREAPPS_DISMISSED,
+        rt::listener(&dismissed, "d", [&](rt::Event&) { ++dismissed; }));
+    const View* screen = &o.view();
+    ASSERT_GT(screen->firstPooled(), 0);
+
+    OrbiVanta::signOut();
+    EXPECT_FALSE(OrbiVanta::inited);
+    EXPECT_FALSE(OrbiVanta::moreGamesApp);
+    EXPECT_TRUE(OrbiVanta::attached());
+    View built(o.w.library, nullptr);
+    built.redraw({});
+    EXPECT_EQ(screenState(*screen), screenState(built));
+
+    OrbiVanta::init(kKey);
+    ASSERT_EQ(&o.view(), screen);
+
+    // The new session registers again and shows its list, with what the device cached,
+    // from the top.
+    EXPECT_EQ(o.w.transport->count("getAuth"), 2u);
+    o.w.transport->answer(o.w.transport->last("getAuth"), authAnswer(2));
+    OrbiVanta::showMoreGamesApp(*o.w.stage);
+    ASSERT_TRUE(o.view().visible());
+    EXPECT_EQ(o.view().offset(), 384);
+    const auto& rows = o.view().rows();
+    const std::size_t listed = OrbiVanta::moreGamesApp->viewList().size();
+    ASSERT_GE(listed, 2u);
+    EXPECT_EQ(rows[0].mc->need<rt::TextField>("txtTitle")->text(), "Game 0");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].mc->visible(), i < listed) << "row " << i;
+    // The app's own listeners outlive the session.
+    EXPECT_TRUE(OrbiVanta::moreGamesApp->hide());
+    EXPECT_EQ(dismissed, 1);
+}
+
 TEST(Merge, OnlyANewerIconOrFeaturedChangeReplacesAnEntry) {
     Overlay o(3);
     auto list = moreApps(3);

@@ -8,7 +8,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "localization/LocORBIVANTA.h"
@@ -142,7 +141,7 @@ struct PromoWorld {
         while (std::chrono::steady_clock::now() < end) {
             loop.runPosted();
             if (loop.pendingAsync() == 0 && !loop.hasPosted()) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            loop.waitPosted(1);
         }
         throw std::runtime_error("background work did not finish");
     }
