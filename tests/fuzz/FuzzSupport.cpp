@@ -1,6 +1,10 @@
 #include "FuzzSupport.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <iterator>
+#include <set>
 
 namespace fuzz {
 
@@ -9,6 +13,68 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) fail("scratch file not written", __FILE__, __LINE__);
+}
+
+bool FolderSnapshot::stamp(const std::filesystem::path& file, Entry& e) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return false;
+    const bool dir = S_ISDIR(st.st_mode);
+    if (dir != e.dir || (!dir && !S_ISREG(st.st_mode))) return false;
+    e.inode = st.st_ino;
+    e.size = static_cast<std::uintmax_t>(st.st_size);
+    e.changedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+void FolderSnapshot::take(const std::filesystem::path& root) {
+    root_ = root;
+    entries_.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root_, ec)) return;
+    for (const auto& it : std::filesystem::recursive_directory_iterator(root_)) {
+        Entry e;
+        e.dir = it.is_directory();
+        if (!e.dir) {
+            std::ifstream in(it.path(), std::ios::binary);
+            e.bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        if (!stamp(it.path(), e)) fail("snapshot of a file that is not plain", __FILE__, __LINE__);
+        entries_[it.path().lexically_relative(root_).string()] = std::move(e);
+    }
+}
+
+void FolderSnapshot::put(const std::filesystem::path& file, Entry& e) {
+    if (e.dir)
+        std::filesystem::create_directories(file);
+    else
+        writeFile(file, e.bytes);
+    if (!stamp(file, e)) fail("snapshot not put back", __FILE__, __LINE__);
+}
+
+void FolderSnapshot::restore() {
+    std::set<std::string> kept;
+    std::error_code ec;
+    std::filesystem::create_directories(root_);
+    for (auto it = std::filesystem::recursive_directory_iterator(root_);
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
+        const auto file = it->path();
+        const std::string rel = file.lexically_relative(root_).string();
+        const auto found = entries_.find(rel);
+        Entry now;
+        if (found != entries_.end()) now.dir = found->second.dir;
+        if (found == entries_.end() || !stamp(file, now)) {
+            it.disable_recursion_pending();
+            std::filesystem::remove_all(file);
+            continue;
+        }
+        kept.insert(rel);
+        Entry& was = found->second;
+        if (!was.dir &&
+            (now.inode != was.inode || now.size != was.size || now.changedNs != was.changedNs))
+            put(file, was);
+    }
+    for (auto& [rel, e] : entries_)
+        if (!kept.count(rel)) put(root_ / rel, e);
 }
 
 }  // namespace fuzz

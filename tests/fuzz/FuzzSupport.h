@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,6 +86,29 @@ inline const std::filesystem::path& scratch() {
 }
 
 void writeFile(const std::filesystem::path& file, std::string_view bytes);
+
+// A folder as it once was, put back with as little work as the changes since need: a file
+// is written again only when it was replaced or changed, and whatever was added goes.
+class FolderSnapshot {
+  public:
+    void take(const std::filesystem::path& root);
+    void restore();
+    bool empty() const { return root_.empty(); }
+
+  private:
+    struct Entry {
+        bool dir = false;
+        std::string bytes;
+        // Identity and last change: a rename over the file or a write into it alters them.
+        std::uintmax_t inode = 0, size = 0;
+        std::int64_t changedNs = 0;
+    };
+    static bool stamp(const std::filesystem::path& file, Entry& e);
+    void put(const std::filesystem::path& file, Entry& e);
+
+    std::filesystem::path root_;
+    std::map<std::string, Entry> entries_;  // by path below the root; parents sort first
+};
 
 }  // namespace fuzz
 

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::writeFile(entries[i] / "info.jsn", parts[1 + i]);
     if (!entries.empty()) fuzz::writeFile(entries[0] / "ico.ibm", parts[4]);
 
-    MoreGamesApp app(fuzz::kGameKey, nullptr);
+    MoreGamesApp app(fuzz::kGameKey, nullptr, std::move(f.screen));
     FUZZ_CHECK(app.viewList().size() <= entries.size());
     std::set<std::string> seen;
     for (const auto& key : app.viewList()) {
@@ -43,5 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.show(*f.holder);
     f.run(2);
     app.hide();
+    f.screen = app.releaseScreen();
     return 0;
 }

@@ -2,8 +2,9 @@
 #include "PromoFixture.h"
 
 namespace {
-std::string registration() {
-    return promo_test::authAnswer(1, 2);
+const std::string& registration() {
+    static const std::string answer = promo_test::authAnswer(1, 2);
+    return answer;
 }
 }  // namespace
 
