@@ -333,8 +333,8 @@ void LocalizationEngine::fitWaitingAreasAhead() {
     // from the real one (the field changed meanwhile) costs a wasted fit, never a result.
     fitsAhead_ = std::jthread(
         [ahead = std::move(ahead), additive = sizeAdditive()](const std::stop_token& stop) {
-            for (const FitRequest& r : ahead) rt::TextLayout::findBreaks(r.text, r.language);
             const rt::TextLayout::Ahead behind(stop);
+            for (const FitRequest& r : ahead) rt::TextLayout::findBreaks(r.text, r.language);
             rt::TextMeasurer measurer;
             TextFitter fitter(measurer);
             for (const FitRequest& r : ahead) {

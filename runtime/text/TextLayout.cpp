@@ -61,14 +61,7 @@ class FontsLock {
   public:
     void lock() {
         if (aheadStop) {
-            {
-                const std::stop_callback wake(*aheadStop, [this] {
-                    const std::lock_guard gate(gate_);
-                    clear_.notify_all();
-                });
-                std::unique_lock gate(gate_);
-                clear_.wait(gate, [this] { return first_ == 0 || aheadStop->stop_requested(); });
-            }
+            awaitClear();
             mutex_.lock();
             return;
         }
@@ -78,6 +71,16 @@ class FontsLock {
         comeFirst(-1);
     }
     void unlock() { mutex_.unlock(); }
+    // On a thread filling the caches ahead: until no other comes first, or it is stopped.
+    void awaitClear() {
+        if (!aheadStop) return;
+        const std::stop_callback wake(*aheadStop, [this] {
+            const std::lock_guard gate(gate_);
+            clear_.notify_all();
+        });
+        std::unique_lock gate(gate_);
+        clear_.wait(gate, [this] { return first_ == 0 || aheadStop->stop_requested(); });
+    }
     void comeFirst(int change) {
         const std::lock_guard gate(gate_);
         first_ += change;
@@ -158,7 +161,8 @@ TextLayout::Busy::~Busy() {
 }
 
 void TextLayout::findBreaks(const std::string& text, const std::string& language) {
-    // Needs no font, so it takes no turn.
+    // Needs no font, so it takes no turn; made ahead, it still keeps out of the way.
+    fontsLock().awaitClear();
     const int chars = static_cast<int>(g_utf8_strlen(text.c_str(), -1));
     std::vector<PangoLogAttr> attrs(static_cast<std::size_t>(chars) + 1);
     pango_get_log_attrs(text.c_str(), static_cast<int>(text.size()), -1,

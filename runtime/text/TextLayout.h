@@ -44,8 +44,9 @@ class TextLayout {
         Busy(const Busy&) = delete;
         Busy& operator=(const Busy&) = delete;
     };
-    // Finds a text's line breaks without a layout and without a turn: the word lists some
-    // scripts break by (Thai) are read on first use, for the whole process.
+    // Finds a text's line breaks without a layout and without a turn (on an Ahead thread,
+    // once no one comes first): the word lists some scripts break by (Thai) are read on
+    // first use, for the whole process.
     static void findBreaks(const std::string& text, const std::string& language);
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
