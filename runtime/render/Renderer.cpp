@@ -26,6 +26,8 @@ constexpr std::size_t kCacheBudget = 48u << 20;
 constexpr std::uint64_t kKeepFrames = 90, kKeepUnshownFrames = 900;
 // Jobs out at once: enough to keep the worker busy, few enough to follow a new plan.
 constexpr std::size_t kJobsOut = 2;
+// Frames a holder of off-stage drawings shows before they are parsed again.
+constexpr int kHolderFrames = 3;
 
 constexpr double kMaxRaster = 4096;
 // More separate damage than this is painted as one frame.
@@ -220,12 +222,13 @@ void Renderer::workerLoop() {
             return stop_ || !todo_.empty() || !reparse_.empty() || loadNext_ < loads_.size();
         });
         if (stop_) return;
-        if (!reparse_.empty()) {
-            // A holder came or went: ahead of everything, since its content may show next.
-            std::vector<std::pair<std::shared_ptr<const Drawing>, bool>> work;
-            work.swap(reparse_);
+        if (todo_.empty() && !reparse_.empty()) {
+            // A holder came or went: after the rasters asked for, ahead of the plan's loads.
+            auto it = reparse_.begin();
+            const auto [d, parse] = it->second;
+            reparse_.erase(it);
             lock.unlock();
-            for (const auto& [d, parse] : work) parse ? d->parse() : void(d->release());
+            parse ? d->parse() : void(d->release());
             lock.lock();
             continue;
         }
@@ -304,7 +307,10 @@ void Renderer::followHolders(const Stage& stage) {
     {
         const std::lock_guard lock(mutex_);
         for (auto& [name, h] : holders_) {
-            const bool now = shows(name);
+            // A holder shows once it has for a few frames: a screen's first frames show and
+            // hide its panels' holders as it sets itself up.
+            h.framesShown = shows(name) ? h.framesShown + 1 : 0;
+            const bool now = h.framesShown >= kHolderFrames;
             if (now == h.shows) continue;
             h.shows = now;
             for (const auto& d : h.drawings) {
@@ -313,7 +319,7 @@ void Renderer::followHolders(const Stage& stage) {
                     offStage_.erase(d.get());
                 else
                     offStage_.insert(d.get());
-                reparse_.emplace_back(d, now);
+                reparse_[d.get()] = {d, now};  // the latest word on each drawing
                 wake = true;
             }
         }
@@ -591,6 +597,7 @@ cairo_surface_t* Renderer::newRaster(const Rect& box) {
 bool Renderer::render(const Stage& stage) {
     if (stage.revision() == lastRevision_ && !fullRepaint_) {
         // An idle frame: a good moment to take in and hand out work made ahead.
+        followHolders(stage);
         takeInAhead();
         postAhead();
         evict();

@@ -297,15 +297,16 @@ class Renderer {
     // Off-stage drawings by holder, and whether the holder showed when last looked at.
     struct Holder {
         std::vector<std::shared_ptr<const Drawing>> drawings;
+        int framesShown = 0;
         bool shows = false;
     };
     std::map<std::string, Holder> holders_;
     // Parsed again or let go by the worker (true: parse), as their holders come and go.
-    std::vector<std::pair<std::shared_ptr<const Drawing>, bool>> reparse_;
+    std::map<const Drawing*, std::pair<std::shared_ptr<const Drawing>, bool>> reparse_;
     // The worker, for each planned drawing it loads.
     void keepParsedIfShown(const std::shared_ptr<const Drawing>& d, bool onStage,
                            const std::string& holder);
-    // Once a painted frame: which holders show; their drawings are parsed again or let go.
+    // Once a frame: which holders show; their drawings are parsed again or let go.
     void followHolders(const Stage& stage);
     std::vector<Job> done_;
     bool stop_ = false, busy_ = false;

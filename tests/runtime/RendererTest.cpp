@@ -277,6 +277,8 @@ TEST_F(RendererTest, AnOffStageDrawingIsParsedWhileItsHolderShows) {
     EXPECT_FALSE(settle(false)) << "hidden: not parsed";
     panel->setVisible(true);
     renderer.render(*world.stage);  // paints nothing new
+    EXPECT_FALSE(settle(false)) << "shown for a frame: not yet";
+    renderer.render(*world.stage), renderer.render(*world.stage);  // idle frames count too
     EXPECT_TRUE(settle(true)) << "shown: parsed ahead";
     scene->setVisible(false);
     renderer.render(*world.stage);
