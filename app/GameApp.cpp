@@ -109,7 +109,6 @@ void GameApp::start() {
     // The preloader's seconds and idle frames rasterise what the next screens draw; what
     // the first frame shows is rasterised meanwhile, while the root scene's first frame
     // makes the long-lived components.
-    startUp_.emplace();  // text laid out ahead waits for the first frame
     if (!library_->symbol("GameRoot"))
         throw std::runtime_error("the scene data has no root scene (symbol GameRoot)");
     if (rt::Renderer* r = backend_->frameRenderer())
@@ -126,13 +125,11 @@ void GameApp::start() {
 
 bool GameApp::frame() {
     const double now = backend_->nextFrame();
-    const rt::TextLayout::Busy busy;
     backend_->pumpInput(*stage_, app_);
     if (backend_->networkChanged()) network_.reported(now);
     network_.update(now);
     stage_->tick(now);
     backend_->present(*stage_);
-    startUp_.reset();
     return !app_.exitRequested();
 }
 

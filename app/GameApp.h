@@ -1,13 +1,11 @@
 #pragma once
 #include <memory>
-#include <optional>
 #include <thread>
 
 #include "app/Options.h"
 #include "game/Components.h"
 #include "runtime/app/NetworkNotice.h"
 #include "runtime/app/Platform.h"
-#include "runtime/text/TextLayout.h"
 
 namespace rt {
 class Backend;
@@ -57,8 +55,7 @@ class GameApp {
   private:
     std::unique_ptr<rt::StoragePaths> openDataFolder(const Options& o);
 
-    std::jthread fontsAhead_;                      // joined when it goes, even from a failed start
-    std::optional<rt::TextLayout::Busy> startUp_;  // from start to the first presented frame
+    std::jthread fontsAhead_;  // joined when it goes, even from a failed start
     std::unique_ptr<rt::DataFolderLock> folderLock_;
     rt::Loop loop_;
     std::unique_ptr<rt::Library> library_;

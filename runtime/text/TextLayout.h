@@ -1,7 +1,6 @@
 #pragma once
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -23,31 +22,6 @@ class TextLayout {
     // Reads the system's font configuration, once; the first layout does it otherwise.
     // Safe from any thread while no layout is being made.
     static void loadFonts();
-    // Layouts may be made on any thread; they share the font caches and take turns. While
-    // an Ahead lives on a thread, that thread's layouts only fill the caches ahead of the
-    // others: each waits while another thread waits for a layout or is Busy, until stop.
-    class Ahead {
-      public:
-        explicit Ahead(std::stop_token stop);
-        ~Ahead();
-        Ahead(const Ahead&) = delete;
-        Ahead& operator=(const Ahead&) = delete;
-
-      private:
-        std::stop_token stop_;
-    };
-    // A stretch of work (start-up, a frame) that layouts made ahead keep out of, but for
-    // one already begun.
-    struct Busy {
-        Busy();
-        ~Busy();
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
-    };
-    // Finds a text's line breaks without a layout and without a turn (on an Ahead thread,
-    // once no one comes first): the word lists some scripts break by (Thai) are read on
-    // first use, for the whole process.
-    static void findBreaks(const std::string& text, const std::string& language);
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
@@ -69,7 +43,7 @@ class TextLayout {
     void paint(cairo_t* cr) const;
 
   private:
-    PangoLayout* layout_ = nullptr;
+    PangoLayout* layout_;
     double width_ = 0, height_ = 0;
     double boxWidth_;
     int missing_ = 0;

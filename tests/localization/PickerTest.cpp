@@ -230,33 +230,6 @@ TEST_F(Picker, NamesLeftToWaitAtTheStartAreFittedAsAtOnceOneAtATimeOrByARedraw) 
     }
 }
 
-// The thread that loads their fonts early must make the fits the frames make, or it
-// loads fonts for sizes and languages nobody asks for.
-TEST_F(Picker, TheFitsMadeAheadAreTheOnesTheWaitingNamesGet) {
-    for (const char* language : {"th", "de", "ja"}) {
-        SCOPED_TRACE(language);
-        auto cat = loc::TranslateClass::create(on(language));
-        std::vector<loc::FitRequest> asked;
-        cat->fitter().setObserver([&](const loc::FitRequest& r) { asked.push_back(r); });
-        while (cat->fitWaitingArea()) {
-        }
-        const auto& ahead = cat->fitsAhead();
-        ASSERT_EQ(ahead.size(), 27u);
-        ASSERT_EQ(asked.size(), ahead.size());
-        for (std::size_t i = 0; i < asked.size(); ++i) {
-            SCOPED_TRACE(asked[i].text);
-            EXPECT_EQ(ahead[i].text, asked[i].text);
-            EXPECT_EQ(ahead[i].format, asked[i].format);
-            EXPECT_EQ(ahead[i].boxWidth, asked[i].boxWidth);
-            EXPECT_EQ(ahead[i].boxHeight, asked[i].boxHeight);
-            EXPECT_EQ(ahead[i].maxLines, asked[i].maxLines);
-            EXPECT_EQ(ahead[i].size, asked[i].size);
-            EXPECT_EQ(ahead[i].dSclX, asked[i].dSclX);
-            EXPECT_EQ(ahead[i].language, asked[i].language);
-        }
-    }
-}
-
 TEST_F(Picker, ListFadesOutOverTwoTicksAndHidesOnTheThird) {
     auto picker = startGame("de");
     picker->setPosition(400, 500);
