@@ -32,7 +32,7 @@ def dots(x0, y0, x1, y1, step, r, c, op=1, offset=True):
     while y <= y1:
         x = x0 + (step/2 if (offset and row % 2) else 0)
         while x <= x1:
-            d += f'M{f(x-r)} {f(y)}a{f(r)} {f(r)} 0 1 0 {f(2*r)} 0a{f(r)} {f(r)} 0 1 0 {f(-2*r)} 0Z'; x += step
+            d += circle_d(x, y, r); x += step
         y += step*.8; row += 1
     return path(d, fill=c, op=op)
 
