@@ -20,6 +20,7 @@ class Graphic : public DisplayObject {
     Graphic(Rect rect, std::uint32_t rgb, double fillAlpha);
 
     const std::shared_ptr<const Drawing>& drawing() const { return drawing_; }
+    const std::shared_ptr<const HitShape>& shape() const { return shape_; }
     const Rect& rect() const { return rect_; }
     std::uint32_t fillColor() const { return rgb_; }
     double fillAlpha() const { return fillAlpha_; }

@@ -54,6 +54,10 @@ void Drawing::parseLocked() const {
 void Drawing::paint(cairo_t* cr) const {
     const std::lock_guard lock(paintMutex_);
     parseLocked();
+    paintLocked(cr);
+}
+
+void Drawing::paintLocked(cairo_t* cr) const {
     if (!handle_) return;
     RsvgRectangle viewport{bounds_.x, bounds_.y, bounds_.w, bounds_.h};
     rsvg_handle_render_document(handle_, cr, &viewport, nullptr);
@@ -77,29 +81,42 @@ bool Drawing::parsed() const {
     return handle_ != nullptr;
 }
 
+void Drawing::makeMask() const {
+    const std::lock_guard maskLock(maskMutex_);
+    if (masked_.load(std::memory_order_relaxed)) return;
+    const double scale = std::min(1.0, kMaskSide / std::max({bounds_.w, bounds_.h, 1.0}));
+    const int w = std::max(1, static_cast<int>(std::ceil(bounds_.w * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(bounds_.h * scale)));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -bounds_.x, -bounds_.y);
+    {
+        // A drawing kept unparsed (made ahead for off the stage) is let go again.
+        const std::lock_guard lock(paintMutex_);
+        const bool wasParsed = handle_ != nullptr;
+        parseLocked();
+        paintLocked(cr);
+        if (!wasParsed && handle_) g_object_unref(handle_), handle_ = nullptr;
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    mask_.assign(static_cast<std::size_t>(w) * h, false);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < w; ++x)
+            if (row[x] >= kOpaqueEnough) mask_[static_cast<std::size_t>(y) * w + x] = true;
+    }
+    cairo_surface_destroy(s);
+    maskScale_ = scale, maskW_ = w, maskH_ = h;
+    masked_.store(true, std::memory_order_release);
+}
+
 bool Drawing::hits(Point p) const {
     if (!bounds_.contains(p)) return false;
-    if (maskScale_ == 0) {
-        maskScale_ = std::min(1.0, kMaskSide / std::max({bounds_.w, bounds_.h, 1.0}));
-        maskW_ = std::max(1, static_cast<int>(std::ceil(bounds_.w * maskScale_)));
-        maskH_ = std::max(1, static_cast<int>(std::ceil(bounds_.h * maskScale_)));
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, maskW_, maskH_);
-        cairo_t* cr = cairo_create(s);
-        cairo_scale(cr, maskScale_, maskScale_);
-        cairo_translate(cr, -bounds_.x, -bounds_.y);
-        paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        const unsigned char* data = cairo_image_surface_get_data(s);
-        mask_.assign(static_cast<std::size_t>(maskW_) * maskH_, false);
-        for (int y = 0; y < maskH_; ++y) {
-            const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-            for (int x = 0; x < maskW_; ++x)
-                if (row[x] >= kOpaqueEnough) mask_[static_cast<std::size_t>(y) * maskW_ + x] = true;
-        }
-        cairo_surface_destroy(s);
-    }
+    if (!masked()) makeMask();
     const int x = std::clamp(static_cast<int>((p.x - bounds_.x) * maskScale_), 0, maskW_ - 1);
     const int y = std::clamp(static_cast<int>((p.y - bounds_.y) * maskScale_), 0, maskH_ - 1);
     return mask_[static_cast<std::size_t>(y) * maskW_ + x];

@@ -205,7 +205,7 @@ void Renderer::finishPreparing() {
     while (true) {
         {
             std::unique_lock lock(mutex_);
-            idle_.wait(lock, [&] { return todo_.empty() && !busy_; });
+            idle_.wait(lock, [&] { return todo_.empty() && masks_.empty() && !busy_; });
         }
         takeInAhead();
         if (aheadNext_ >= ahead_.size()) return;
@@ -219,9 +219,23 @@ void Renderer::workerLoop() {
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [&] {
-            return stop_ || !todo_.empty() || !reparse_.empty() || loadNext_ < loads_.size();
+            return stop_ || !todo_.empty() || !masks_.empty() || !reparse_.empty() ||
+                   loadNext_ < loads_.size();
         });
         if (stop_) return;
+        if (todo_.empty() && !masks_.empty()) {
+            // The shown screen's masks before the plan's parsing: the next press needs them.
+            const std::shared_ptr<const Drawing> d = std::move(masks_.front());
+            masks_.pop_front();
+            busy_ = true;
+            busyKey_ = Key{};
+            lock.unlock();
+            d->makeMask();
+            lock.lock();
+            busy_ = false;
+            idle_.notify_all();
+            continue;
+        }
         if (todo_.empty() && !reparse_.empty()) {
             // A holder came or went: after the rasters asked for, ahead of the plan's loads.
             auto it = reparse_.begin();
@@ -289,6 +303,30 @@ void Renderer::keepParsedIfShown(const std::shared_ptr<const Drawing>& d, bool o
     }
     if (release) d->release();
     if (onStage) d->parse();  // let go for an earlier item that placed it off the stage
+}
+
+void Renderer::askMasks() {
+    if (!worker_.joinable()) return;  // no worker: the first test makes the mask
+    std::vector<std::shared_ptr<const Drawing>> asked;
+    for (const Op& op : ops_) {
+        if (op.key.kind != RasterKind::Drawing || op.node->kind() != NodeKind::Graphic) continue;
+        const auto& g = static_cast<const Graphic&>(*op.node);
+        const Drawing* d = g.drawing().get();
+        if (!d || g.shape().get() != d || masksAsked_.count(d)) continue;
+        // Input skips whatever lies under a container that takes none.
+        bool reachable = true;
+        for (const Container* c = g.parent(); c && reachable; c = c->parent())
+            reachable = c->mouseEnabled() || c->mouseChildren();
+        if (!reachable) continue;
+        masksAsked_.insert(d);
+        if (!d->masked()) asked.push_back(g.drawing());
+    }
+    if (asked.empty()) return;
+    {
+        const std::lock_guard lock(mutex_);
+        for (auto& d : asked) masks_.push_back(std::move(d));
+    }
+    wake_.notify_one();
 }
 
 void Renderer::followHolders(const Stage& stage) {
@@ -613,6 +651,7 @@ bool Renderer::render(const Stage& stage) {
     holdShown();
     followHolders(stage);
     paintPending(frame_);
+    askMasks();
     mapOccupancy();
     computeDamage();
     if (!damage_.empty()) paintDamage();

@@ -109,7 +109,8 @@ class Renderer {
     // the other screens), the worker parses it again, and lets go of it once the holder goes.
     // A frame that paints it parses it itself if need be, and from then on it stays parsed.
     void prepare(std::vector<Ahead> items);
-    // Waits until everything prepared so far is rasterised and taken in.
+    // Waits until everything prepared so far is rasterised and taken in (and the hit masks
+    // asked for are made).
     void finishPreparing();
 
     struct Stats {
@@ -308,6 +309,11 @@ class Renderer {
                            const std::string& holder);
     // Once a frame: which holders show; their drawings are parsed again or let go.
     void followHolders(const Stage& stage);
+    // Hands the worker the drawings this frame shows that pointer input can test and that
+    // have no hit mask yet: a press on the screen would otherwise paint one while it waits.
+    void askMasks();
+    std::set<const Drawing*> masksAsked_;  // loop side; drawings live as long as the library
+    std::deque<std::shared_ptr<const Drawing>> masks_;
     std::vector<Job> done_;
     bool stop_ = false, busy_ = false;
     Key busyKey_{};  // the job the worker is painting, while busy_

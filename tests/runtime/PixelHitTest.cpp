@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "runtime/render/Drawing.h"
 #include "tests/runtime/RuntimeWorld.h"
@@ -64,6 +65,20 @@ TEST(PixelHit, AScreenSizedDrawingsMaskIsABitAPixelOfItsCoarseGrid) {
     // The grid is at most 256 on its long side: 256 x 154 pixels.
     EXPECT_GT(art->maskBytes(), 0u);
     EXPECT_LE(art->maskBytes(), 256u * 154 / 8 + 8);
+}
+
+// Masks are made ahead on a thread for what a screen shows; one kept unparsed stays so.
+TEST(PixelHit, AMaskMadeAheadAnswersAsOneMadeByTheFirstTestAndLeavesTheDrawingUnparsed) {
+    rt_test::RuntimeWorld w;
+    auto ahead = disc(w.dir), onDemand = disc(w.dir);
+    ahead->release();
+    std::thread([&] { ahead->makeMask(); }).join();
+    EXPECT_FALSE(ahead->parsed());
+    for (const rt::Point p : {rt::Point{0, 0}, rt::Point{-45, -45}, rt::Point{0, 47.5}})
+        EXPECT_EQ(ahead->hits(p), onDemand->hits(p)) << p.x << "," << p.y;
+    EXPECT_EQ(ahead->maskBytes(), onDemand->maskBytes());
+    EXPECT_TRUE(ahead->hits({0, 0}));
+    EXPECT_FALSE(ahead->hits({-45, -45}));
 }
 
 }  // namespace

@@ -140,6 +140,26 @@ TEST_F(RendererTest, AGrowingScaleHasItsNextLevelMadeAheadAndWaitsForIt) {
     EXPECT_EQ(renderer.stats().preparedAhead, 2u);
 }
 
+TEST_F(RendererTest, ShownDrawingsThatInputReachesHaveTheirHitMasksMadeAhead) {
+    renderer.prepare({});  // starts the worker
+    const auto file = world.dir / "square.svg";
+    const auto art = [&](const char* id) { return rt::Drawing::load(file.string(), id); };
+    auto pressable = art("pressable"), shut = art("shut"), boxed = art("boxed");
+    auto open = std::make_shared<rt::Container>(), closed = std::make_shared<rt::Container>();
+    closed->setMouseEnabled(false);
+    closed->setMouseChildren(false);  // input never looks inside
+    open->addChild(std::make_shared<rt::Graphic>(pressable, pressable->bounds(), pressable));
+    closed->addChild(std::make_shared<rt::Graphic>(shut, shut->bounds(), shut));
+    open->addChild(std::make_shared<rt::Graphic>(boxed, boxed->bounds()));  // hit by its box
+    world.stage->addChild(open);
+    world.stage->addChild(closed);
+    render();
+    renderer.finishPreparing();
+    EXPECT_GT(pressable->maskBytes(), 0u);
+    EXPECT_EQ(shut->maskBytes(), 0u);
+    EXPECT_EQ(boxed->maskBytes(), 0u);
+}
+
 TEST(RasterSurface, SmallAndScreenSizedRastersStartClearAndHoldWhatIsPainted) {
     // 2562 x 1538 is a 2x background, in memory of its own; 64 x 64 an ordinary surface.
     for (auto [w, h] : {std::pair{64, 64}, std::pair{2562, 1538}}) {
