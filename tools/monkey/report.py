@@ -22,6 +22,7 @@ def read_seed(d: Path, seed: int):
     line = next((l for l in out.splitlines() if l.startswith(f"seed {seed} frames")), "")
     fields = dict(zip(line.split()[0::2], line.split()[1::2])) if line else {}
     samples = []
+    rows = []
     warm_rooms = None  # rooms reached by the memory baseline, the first sample from frame 1000
     csv = d / f"seed-{seed}.csv"
     if csv.exists():
@@ -31,10 +32,12 @@ def read_seed(d: Path, seed: int):
                 warm_rooms = cols[7]
             # frame, RSS, peak RSS, live heap (0 in files from before it was sampled)
             samples.append((cols[0], cols[1], cols[2], cols[3] if len(cols) > 3 else 0))
+            rows.append(cols)
     # The way back to Play after the run is not part of it.
     frames = int(fields.get("frames", 0))
     samples = sorted(x for x in samples if not frames or x[0] <= frames)
     return {
+        "split": split(rows, frames),
         "slope": trend(samples),
         "seed": seed,
         "rc": rc,
@@ -57,6 +60,20 @@ def percent(before, after):
     if not before or not after or int(before) == 0:
         return None
     return (int(after) - int(before)) / int(before) * 100
+
+
+def split(rows, frames):
+    """Where RSS went between the baseline and the end, in MB: what the game holds (its live
+    heap, the raster cache among it), what the allocator keeps mapped beyond that (under the
+    sanitizer its quarantine of freed blocks too), and resident file pages."""
+    rows = [r for r in rows if len(r) > 8 and (not frames or r[0] <= frames)]
+    warm = next((r for r in rows if r[0] >= 1000), None)
+    if not warm:
+        return None
+    end = rows[-1]
+    mb = lambda col: (end[col] - warm[col]) / 1024
+    return {"rss": mb(1), "live": mb(3), "raster": mb(5), "file": mb(8),
+            "allocator": ((end[4] - end[3]) - (warm[4] - warm[3])) / 1024}
 
 
 def trend(samples, start=5000):
@@ -163,6 +180,13 @@ def main():
         lines.append(f"RSS trend from frame 5000 on (MB per 10 000 frames): min {min(slopes):.1f} "
                      f"median {statistics.median(slopes):.1f} max {max(slopes):.1f}")
         lines.append(f"peak MB: max {max(s['peak_mb'] for s in seeds):.0f}")
+        lines.append("where RSS went, frame 1000 to end (MB), the highest growths:")
+        for s in sorted((s for s in seeds if s["split"] and s["growth"] is not None),
+                        key=lambda s: -s["growth"])[:3]:
+            p = s["split"]
+            lines.append(f"  seed {s['seed']} {s['growth']:+.1f} %: RSS {p['rss']:+.1f}, live heap "
+                         f"{p['live']:+.1f} (raster cache {p['raster']:+.1f}), allocator's mapped "
+                         f"beyond live {p['allocator']:+.1f}, file pages {p['file']:+.1f}")
     lines.append("per seed: seed frames growth% liveGrowth% trendMB/10k peakMB screens rooms play rc")
     for s in seeds:
         g = "-" if s["growth"] is None else f"{s['growth']:.1f}"
