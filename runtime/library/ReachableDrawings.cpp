@@ -16,42 +16,62 @@ Matrix matrixOf(const TransformKey& t) {
                                  t.scaleY.value_or(1), t.rotation.value_or(0));
 }
 
+bool sameLinear(const Matrix& x, const Matrix& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d;
+}
+
+// A drawing found, with the class's own frame it shows on and whether it shows whatever
+// frame the clips it lies in are at.
+struct Found {
+    int rootFrame;
+    bool sure;
+    Renderer::Ahead ahead;
+};
+
 struct Walk {
     Library& library;
-    std::vector<std::pair<int, Renderer::Ahead>> found;  // root frame it shows on, drawing
+    std::vector<Found> found;
     std::set<std::string> path;
 
     void symbol(const std::string& name, const Matrix& m, bool animated, bool inBetween,
-                int rootFrame, int depth, const std::string& holder = {}) {
+                int rootFrame, int depth, bool sure, const std::string& holder = {}) {
         const Symbol* s = library.symbol(name);
         if (!s || depth > kMaxDepth || !path.insert(name).second) return;
         for (const Placement& p : s->placements) {
             const int frame = depth == 0 ? p.from : rootFrame;
-            const bool moves = animated || p.keys.size() > 1;
-            // Where it enters and rests at each key; in between, what a moving scale draws
-            // from.
+            // Inside a clip, a child on only some of its frames (a slot's choices, a
+            // button's pressed state) shows once code sends the clip there.
+            const bool always = depth == 0 || (p.from <= 1 && p.to >= s->frames);
+            // Where it enters and rests at each key; in between, what a changing scale or
+            // turn draws from (a child that only moves draws from its still raster).
             std::set<int> keys{p.from};
             for (const TransformKey& k : p.keys) keys.insert(k.frame);
             const int last = *keys.rbegin();
+            const Matrix first = matrixOf(transformAt(p, p.from));
+            bool scales = animated;
+            for (int f : keys) scales = scales || !sameLinear(matrixOf(transformAt(p, f)), first);
+            // Every frame of a move is placed, so that a drawing crossing the stage counts as
+            // on it.
+            const bool moves = scales || p.keys.size() > 1;
             for (int f = p.from; f <= last; ++f) {
                 const bool key = keys.count(f) > 0;
                 if (key || moves)
-                    place(p, m * matrixOf(transformAt(p, f)), moves, inBetween || !key, frame,
-                          depth, depth == 0 ? p.name : holder);
+                    place(p, m * matrixOf(transformAt(p, f)), scales, scales && (inBetween || !key),
+                          frame, depth, sure && always, depth == 0 ? p.name : holder);
             }
         }
         path.erase(name);
     }
 
     void place(const Placement& p, const Matrix& m, bool animated, bool inBetween, int rootFrame,
-               int depth, const std::string& holder) {
+               int depth, bool sure, const std::string& holder) {
         if (p.kind == Placement::Kind::Clip)
-            return symbol(p.ref, m, animated, inBetween, rootFrame, depth + 1, holder);
+            return symbol(p.ref, m, animated, inBetween, rootFrame, depth + 1, sure, holder);
         if (p.kind != Placement::Kind::Art) return;
         Renderer::Ahead a;
         a.load = [&lib = library, id = p.ref] { return lib.drawing(id); };
         a.m = m, a.animated = animated, a.inBetween = inBetween, a.holder = holder;
-        found.push_back({rootFrame, std::move(a)});
+        found.push_back({rootFrame, sure, std::move(a)});
     }
 };
 
@@ -59,11 +79,13 @@ struct Walk {
 
 std::vector<Renderer::Ahead> reachableDrawings(Library& library, const std::string& className) {
     Walk w{library, {}, {}};
-    w.symbol(className, Matrix{}, false, false, 1, 0);
-    std::stable_sort(w.found.begin(), w.found.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    w.symbol(className, Matrix{}, false, false, 1, 0, true);
+    // Nearest frames first; within a frame what shows for certain before what code may show.
+    std::stable_sort(w.found.begin(), w.found.end(), [](const Found& x, const Found& y) {
+        return x.rootFrame != y.rootFrame ? x.rootFrame < y.rootFrame : x.sure && !y.sure;
+    });
     std::vector<Renderer::Ahead> out;
-    for (auto& [frame, a] : w.found) out.push_back(std::move(a));
+    for (Found& f : w.found) out.push_back(std::move(f.ahead));
     return out;
 }
 

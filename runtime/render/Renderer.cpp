@@ -23,6 +23,15 @@ namespace rt {
 namespace {
 
 constexpr std::size_t kCacheBudget = 48u << 20;
+// Below a 2x frame (2560 x 1536) the frame and its presented copy take less memory; the
+// cache gets half of that back (59.8 MB at 1x), so that more of what the next screen may
+// show is made ahead, while the process stays well below its size at 2x.
+constexpr std::int64_t kFullBudgetPixels = 2560 * 1536;
+
+std::size_t budgetFor(int w, int h) {
+    const std::int64_t saved = std::max<std::int64_t>(0, kFullBudgetPixels - std::int64_t{w} * h);
+    return kCacheBudget + static_cast<std::size_t>(saved * 4);  // half of 8 bytes a pixel
+}
 constexpr std::uint64_t kKeepFrames = 90, kKeepUnshownFrames = 900;
 // Jobs out at once: enough to keep the worker busy, few enough to follow a new plan.
 constexpr std::size_t kJobsOut = 2;
@@ -162,7 +171,7 @@ bool Renderer::Op::sameLook(const Op& o) const {
     return false;
 }
 
-Renderer::Renderer(int w, int h) : width_(w), height_(h), budget_(kCacheBudget) {
+Renderer::Renderer(int w, int h) : width_(w), height_(h), budget_(budgetFor(w, h)) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
 }
 
@@ -485,6 +494,7 @@ void Renderer::resize(int w, int h) {
     if (w == width_ && h == height_) return;
     cairo_surface_destroy(surface_);
     width_ = w, height_ = h;
+    budget_ = budgetFor(w, h);
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     forceRepaint();
 }

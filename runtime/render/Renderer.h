@@ -39,9 +39,10 @@ class Stage;
 // stacking are painted again (the damage), and only those need presenting.
 //
 // Raster cache policy (eviction):
-// - The budget is a fixed 48 MB at every density. The frame's own buffers grow with
-//   density squared and the cache does not, so at 2x fewer rasters are kept ahead but
-//   the process stays small.
+// - The budget is 48 MB from a 2x frame (2560 x 1536) up. The frame's own buffers grow
+//   with density squared and the cache does not, so at 2x fewer rasters are kept ahead but
+//   the process stays small; below 2x the cache gets back half of what the smaller frame
+//   and its presented copy save (59.8 MB at 1x).
 // - A screen's working set is never evicted, even over budget: whatever the current
 //   frame shows, and what a node still on the stage drew last in each of its slots (its
 //   content, its glows) while it is hidden or its glow is off, so the states a screen
