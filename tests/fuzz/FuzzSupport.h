@@ -104,9 +104,16 @@ class FolderSnapshot {
         std::int64_t changedNs = 0;
     };
     static bool stamp(const std::filesystem::path& file, Entry& e);
+    static bool changed(const Entry& now, const Entry& was) {
+        return now.inode != was.inode || now.size != was.size || now.changedNs != was.changedNs;
+    }
     void put(const std::filesystem::path& file, Entry& e);
+    void restoreByWalking();
+    void restoreCounted();
 
     std::filesystem::path root_;
+    Entry rootEntry_;
+    bool countedDirs_ = false;              // tmpfs: a folder's size counts what it holds
     std::map<std::string, Entry> entries_;  // by path below the root; parents sort first
 };
 
