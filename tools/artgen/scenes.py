@@ -39,8 +39,13 @@ def dots(x0, y0, x1, y1, step, r, c, op=1, offset=True):
 # ================= preloader =================
 def preloader():
     defs = lg('bg', '#FFF4D6', '#FBE3E8') + rg('glow', '#FFFFFF', '#FFFFFF', .75, 0)
+    # The glow's radial gradient costs the most per pixel of anything here, so it leaves out
+    # what the opaque doll house hides (body and roof, a few units inside their edges) and
+    # skips antialiasing: its rim is transparent anyway and the hole's edge hidden.
+    hidden = P([(451, 467), (451, 205), (640, 96), (829, 205), (829, 467)])
     b = [rect(0, 0, 1280, 768, 0, fill='url(#bg)'),
-         circle(640, 300, 330, fill='url(#glow)')]
+         path(circle_d(640, 300, 330) + hidden, fill='url(#glow)',
+              extra='fill-rule="evenodd" shape-rendering="crispEdges"')]
     b += [cloud(170, 150, 130), cloud(1110, 120, 110), cloud(1120, 430, 80, op=.8), cloud(160, 440, 75, op=.8),
           cloud(420, 720, 90, op=.7), cloud(900, 730, 100, op=.7)]
     rng = random.Random(7)
