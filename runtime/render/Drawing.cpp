@@ -63,6 +63,16 @@ void Drawing::paintLocked(cairo_t* cr) const {
     rsvg_handle_render_document(handle_, cr, &viewport, nullptr);
 }
 
+void Drawing::paintFromOwnParse(cairo_t* cr) const {
+    // A parsed form paints on one thread at a time; separate ones share nothing.
+    std::string error;
+    RsvgHandle* own = parseFile(path_, error);
+    if (!own) return;
+    RsvgRectangle viewport{bounds_.x, bounds_.y, bounds_.w, bounds_.h};
+    rsvg_handle_render_document(own, cr, &viewport, nullptr);
+    g_object_unref(own);
+}
+
 bool Drawing::release() const {
     const std::lock_guard lock(paintMutex_);
     if (!handle_) return false;

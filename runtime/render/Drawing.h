@@ -30,6 +30,9 @@ class Drawing : public HitShape {
     // Paints in the drawing's own coordinates under the context's current transform.
     // Safe from any thread; one paint at a time per drawing.
     void paint(cairo_t* cr) const;
+    // Paints as paint() does, from a parse of its own made for the call: this way several
+    // threads paint one drawing at once (the bands of a large raster).
+    void paintFromOwnParse(cairo_t* cr) const;
     bool hits(Point p) const override;
     // Makes the hit mask now if it has none, so that the first test does not paint: a
     // press on a screen's first frame would wait for it. Leaves the parsed form as it

@@ -43,6 +43,10 @@ constexpr double kMaxRaster = 4096;
 constexpr std::size_t kMaxDamageRects = 8, kMaxRawDamage = 256;
 // Damage this large is painted in bands on several threads (kPaintBands).
 constexpr std::int64_t kBandedArea = 256 * 1024;
+// A raster the start-up waits for and of more pixels than this (a screen at 2x has 3.9
+// million) is painted in bands on several threads. All bands but one parse the drawing again.
+constexpr double kBandedRaster = 2 << 20;
+constexpr int kRasterBands = 4;
 
 using Load = std::function<std::shared_ptr<const Drawing>()>;
 
@@ -123,6 +127,43 @@ void rasteriseDrawing(const Drawing& d, const Matrix& m, const Rect& box, cairo_
     cairo_paint(rc);
     cairo_destroy(rc);
     cairo_surface_destroy(tmp);
+}
+
+// Band `band` of `bands` of a raster (rasteriseDrawing when one), into a surface of its
+// own over the band's rows, so bands can be painted at once. A mirrored drawing is not
+// banded. The caller marks the target dirty once all are done.
+void rasterisePart(const Drawing& d, const Matrix& m, const Rect& box, cairo_surface_t* target,
+                   int band, int bands) {
+    if (bands == 1) return rasteriseDrawing(d, m, box, target);
+    const int h = cairo_image_surface_get_height(target);
+    const int step = (h + bands - 1) / bands;
+    const int y0 = band * step, y1 = std::min(h, y0 + step);
+    if (y0 >= y1) return;
+    const int stride = cairo_image_surface_get_stride(target);
+    cairo_surface_t* rows = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(target) + static_cast<std::ptrdiff_t>(y0) * stride,
+        CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(target), y1 - y0, stride);
+    cairo_surface_set_device_offset(rows, 0, -y0);
+    cairo_t* rc = cairo_create(rows);
+    setMatrix(rc, Matrix{m.a, m.b, m.c, m.d, -box.x, -box.y});
+    // The first band paints from the drawing's own parse; the others parse it meanwhile.
+    band == 0 ? d.paint(rc) : d.paintFromOwnParse(rc);
+    cairo_destroy(rc);
+    cairo_surface_destroy(rows);
+}
+
+// Rasterises a job's drawing; in bands on helper threads kept for this raster alone (their
+// stacks and parses go with it) when the start-up waits for a large one.
+void rasteriseJob(const Drawing& d, const Matrix& m, const Rect& box, cairo_surface_t* target,
+                  bool hurried) {
+    const bool mirrored = m.a * m.d - m.b * m.c < 0;
+    if (!hurried || mirrored || box.w * box.h <= kBandedRaster)
+        return rasteriseDrawing(d, m, box, target);
+    cairo_surface_flush(target);
+    PartPool helpers(kRasterBands - 1);
+    helpers.run(kRasterBands,
+                [&](int band) { rasterisePart(d, m, box, target, band, kRasterBands); });
+    cairo_surface_mark_dirty(target);
 }
 
 // Longest run of increasing values; marks the members in keep.
@@ -278,7 +319,7 @@ void Renderer::workerLoop() {
         busyKey_ = job.key;
         lock.unlock();
         job.surface = newSurface(job.box);
-        rasteriseDrawing(*job.drawing, job.m, job.box, job.surface);
+        rasteriseJob(*job.drawing, job.m, job.box, job.surface, job.hurried);
         if (job.blocks) {
             cairo_surface_flush(job.surface);
             job.occupancy = std::make_shared<const Occupancy>(occupancyOf(viewOf(job.surface)));
@@ -389,8 +430,15 @@ void Renderer::post(const Key& key, const std::shared_ptr<const Drawing>& d, con
     postedBytes_ += bytes;
     {
         const std::lock_guard lock(mutex_);
-        Job job{key,     d,      m,      deviceBox(d->bounds(), m, 1), first ? 0 : aheadNext_,
-                nullptr, blocks, nullptr};
+        Job job{key,
+                d,
+                m,
+                deviceBox(d->bounds(), m, 1),
+                first ? 0 : aheadNext_,
+                nullptr,
+                blocks,
+                nullptr,
+                frame_ == 0};
         if (first)
             todo_.push_front(std::move(job));
         else

@@ -133,6 +133,9 @@ class Renderer {
         std::uint64_t heldIn = 0;  // held by a node on the stage as of that marking
         // Its empty blocks, made when it is first drawn rotated.
         std::shared_ptr<const Occupancy> occupancy;
+        // Posted before the first frame, which the start-up waits for: a large one is
+        // painted in bands on several threads.
+        bool hurried = false;
     };
     // What a cached raster holds; a glow's raster also depends on its colour.
     enum class RasterKind : std::uint8_t { Drawing, Text, Glow, Bitmap };
@@ -193,6 +196,9 @@ class Renderer {
         // To be drawn rotated: the worker maps its empty blocks too.
         bool blocks = false;
         std::shared_ptr<const Occupancy> occupancy;
+        // Posted before the first frame, which the start-up waits for: a large one is
+        // painted in bands on several threads.
+        bool hurried = false;
     };
     void postAhead();
     void takeInAhead();

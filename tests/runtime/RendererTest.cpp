@@ -160,6 +160,38 @@ TEST_F(RendererTest, ShownDrawingsThatInputReachesHaveTheirHitMasksMadeAhead) {
     EXPECT_EQ(boxed->maskBytes(), 0u);
 }
 
+TEST_F(RendererTest, ALargeRasterMadeInBandsForTheFirstFrameMatchesOnePass) {
+    // Larger than a 2x screen in pixels: what the first frame shows is made ahead in bands,
+    // each from a parse of its own. Shapes and gradients cross every band's edges.
+    const auto file = world.dir / "large.svg";
+    std::ofstream(file)
+        << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1600" height="1400" viewBox="0 0 1600 1400">
+<defs><linearGradient id="v" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#FFF4D6"/>
+<stop offset="1" stop-color="#3E4A6B"/></linearGradient><radialGradient id="r" cx="0.5" cy="0.5" r="0.5">
+<stop offset="0" stop-color="#FFFFFF" stop-opacity="0.75"/><stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/>
+</radialGradient><clipPath id="c"><rect x="200" y="300" width="900" height="800" rx="40"/></clipPath></defs>
+<rect width="1600" height="1400" fill="url(#v)"/><circle cx="800" cy="700" r="650" fill="url(#r)"/>
+<g clip-path="url(#c)"><path d="M0 1400L1600 0L1600 200L200 1400Z" fill="#FF6F91" stroke="#5B4636" stroke-width="7"/></g>
+<ellipse cx="500" cy="352" rx="420" ry="9.5" fill="#7ED957" fill-opacity="0.6"/></svg>)svg";
+    const auto large = rt::Drawing::load(file.string(), "large");
+    world.stage->addChild(std::make_shared<rt::Graphic>(large, large->bounds()));
+    rt::Renderer banded{1600, 1400}, onePass{1600, 1400};
+    std::vector<rt::Renderer::Ahead> plan(1);
+    plan[0].drawing = large;
+    banded.prepare(std::move(plan));
+    banded.finishPreparing();
+    ASSERT_TRUE(banded.render(*world.stage));
+    EXPECT_EQ(banded.stats().preparedAhead, 1u);
+    ASSERT_TRUE(onePass.render(*world.stage));
+    // Gradients may round one or two levels apart from one band to the next.
+    int worst = 0;
+    for (int y = 0; y < 1400; ++y)
+        for (int x = 0; x < 1600 * 4; ++x)
+            worst = std::max(worst, std::abs(banded.pixels()[y * banded.stride() + x] -
+                                             onePass.pixels()[y * onePass.stride() + x]));
+    EXPECT_LE(worst, 2);
+}
+
 TEST(RasterSurface, SmallAndScreenSizedRastersStartClearAndHoldWhatIsPainted) {
     // 2562 x 1538 is a 2x background, in memory of its own; 64 x 64 an ordinary surface.
     for (auto [w, h] : {std::pair{64, 64}, std::pair{2562, 1538}}) {
