@@ -129,9 +129,9 @@ void rasteriseDrawing(const Drawing& d, const Matrix& m, const Rect& box, cairo_
     cairo_surface_destroy(tmp);
 }
 
-// Band `band` of `bands` of a raster (rasteriseDrawing when one), into a surface of its
-// own over the band's rows, so bands can be painted at once. A mirrored drawing is not
-// banded. The caller marks the target dirty once all are done.
+// Band `band` of `bands` of an unmirrored raster (rasteriseDrawing when one), into a surface
+// of its own over the band's rows, so bands can be painted at once. The caller marks the
+// target dirty once all are done.
 void rasterisePart(const Drawing& d, const Matrix& m, const Rect& box, cairo_surface_t* target,
                    int band, int bands) {
     if (bands == 1) return rasteriseDrawing(d, m, box, target);
@@ -430,15 +430,9 @@ void Renderer::post(const Key& key, const std::shared_ptr<const Drawing>& d, con
     postedBytes_ += bytes;
     {
         const std::lock_guard lock(mutex_);
-        Job job{key,
-                d,
-                m,
-                deviceBox(d->bounds(), m, 1),
-                first ? 0 : aheadNext_,
-                nullptr,
-                blocks,
-                nullptr,
-                frame_ == 0};
+        Job job{key,     d,      m,      deviceBox(d->bounds(), m, 1), first ? 0 : aheadNext_,
+                nullptr, blocks, nullptr};
+        job.hurried = frame_ == 0;
         if (first)
             todo_.push_front(std::move(job));
         else
