@@ -33,6 +33,7 @@
 #define NEST_ASAN 1
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 extern "C" std::size_t __sanitizer_get_heap_size();
+extern "C" void __sanitizer_purge_allocator();
 #endif
 
 namespace {
@@ -72,6 +73,18 @@ Memory memoryNow() {
         if (key == "RssFile:") m.fileKb = kb;
     }
     return m;
+}
+
+// The allocator gives freed memory back to the system only now and then (under the sanitizer
+// once a second, on an allocation), so one reading right after a burst of frees (a photo
+// saved, a screen left) counts memory it is about to return, and machine load decides how
+// much. The two readings the check compares are taken after it has given back what it can.
+void giveBackFreeMemory() {
+#ifdef NEST_ASAN
+    __sanitizer_purge_allocator();
+#else
+    malloc_trim(0);
+#endif
 }
 
 Memory sample(app::GameApp& game) {
@@ -183,10 +196,13 @@ int monkeyRun(const Args& a) {
         last = frame;
         if (frame / 100 == sampled / 100) return;
         sampled = frame;
+        const bool warmNow = !warm.rssKb && frame >= kWarmFrames;
+        if (warmNow) giveBackFreeMemory();
         const Memory m = sample(*g.game);
         write(csv, frame, m, screens.size(), rooms.size());
-        if (!warm.rssKb && frame >= kWarmFrames) warm = m;
+        if (warmNow) warm = m;
     });
+    giveBackFreeMemory();
     const Memory end = sample(*g.game);
     write(csv, monkey.frames(), end, screens.size(), rooms.size());
     const long ran = monkey.frames();
