@@ -76,12 +76,16 @@ inline const std::filesystem::path& scratch() {
         auto d = base / ("nest-fuzz-" + std::to_string(::getpid()));
         std::filesystem::remove_all(d, ec);
         std::filesystem::create_directories(d);
-        std::atexit([] {
-            std::error_code e;
-            std::filesystem::remove_all(scratch(), e);
-        });
         return d;
     }();
+    // Registered once the path is built, so it runs before the path is destroyed (handlers
+    // run in reverse order); registered inside the initializer it found the path gone and
+    // left every process's folder behind.
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code e;
+                                          std::filesystem::remove_all(dir, e);
+                                      }) == 0;
+    (void)removedAtExit;
     return dir;
 }
 
