@@ -58,7 +58,8 @@ GameApp::GameApp(const Options& o, game::Components components)
     : fontsAhead_([] { rt::TextLayout::loadFonts(); }),
       loop_(kFrameRate),
       components_(std::move(components)) {
-    // The font configuration is read beside the scene data; the first text waits for it.
+    // The font configuration is read and the text libraries set up beside the scene data;
+    // the first text waits for it.
     // Rasters are large and come and go with screens: a fixed threshold keeps them mapped
     // on their own, so a freed one goes back to the system instead of staying in the heap
     // (the default threshold rises with the first freed raster).
@@ -109,6 +110,7 @@ void GameApp::start() {
     // The preloader's seconds and idle frames rasterise what the next screens draw; what
     // the first frame shows is rasterised meanwhile, while the root scene's first frame
     // makes the long-lived components.
+    startUp_.emplace();  // text laid out ahead waits for the first frame
     if (!library_->symbol("GameRoot"))
         throw std::runtime_error("the scene data has no root scene (symbol GameRoot)");
     if (rt::Renderer* r = backend_->frameRenderer())
@@ -125,11 +127,13 @@ void GameApp::start() {
 
 bool GameApp::frame() {
     const double now = backend_->nextFrame();
+    const rt::TextLayout::Busy busy;
     backend_->pumpInput(*stage_, app_);
     if (backend_->networkChanged()) network_.reported(now);
     network_.update(now);
     stage_->tick(now);
     backend_->present(*stage_);
+    startUp_.reset();
     return !app_.exitRequested();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/Options.h"
 #include "game/Components.h"
 #include "runtime/app/NetworkNotice.h"
 #include "runtime/app/Platform.h"
+#include "runtime/text/TextLayout.h"
 
 namespace rt {
 class Backend;
@@ -55,7 +57,8 @@ class GameApp {
   private:
     std::unique_ptr<rt::StoragePaths> openDataFolder(const Options& o);
 
-    std::jthread fontsAhead_;  // joined when it goes, even from a failed start
+    std::jthread fontsAhead_;                      // joined when it goes, even from a failed start
+    std::optional<rt::TextLayout::Busy> startUp_;  // from start to the first presented frame
     std::unique_ptr<rt::DataFolderLock> folderLock_;
     rt::Loop loop_;
     std::unique_ptr<rt::Library> library_;

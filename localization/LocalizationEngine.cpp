@@ -10,6 +10,8 @@
 #include "runtime/display/TextField.h"
 #include "runtime/events/InputEvents.h"
 #include "runtime/storage/KeyValueStore.h"
+#include "runtime/text/TextAhead.h"
+#include "runtime/text/TextLayout.h"
 #include "runtime/util/DebugLog.h"
 
 namespace loc {
@@ -24,6 +26,19 @@ constexpr const char* kStoreFlagKey = "locFlag";
 
 int clampLines(int n) {
     return std::clamp(n, 1, 999);
+}
+
+// Width scale over height scale; a field squashed flat has no usable ratio and counts as
+// unscaled.
+double scaleRatio(const rt::TextField& tf) {
+    const double d = tf.scaleFactorD();
+    return std::abs(d) > 1e-9 ? tf.scaleFactorA() / d : 1.0;
+}
+
+// Fields squeezed to 75 or 80 % of their height's scale are fitted wider.
+double dSclXOf(const rt::TextField& tf) {
+    const long percent = static_cast<long>(std::floor(scaleRatio(tf) * 100 + 0.5));
+    return (percent == 75 || percent == 80) ? 1.1 : 1.0;
 }
 
 LocalizationEngine::Field own(rt::TextField& tf) {
@@ -196,9 +211,7 @@ void LocalizationEngine::locText(rt::TextField& tf, const std::string& dicKey, i
     text = convertCase(text, use.toCase);
     writeInArea(tf, text, use.maxLine, use.startSize, false, false, true);
     if (use.toCenter) {
-        const double a = tf.scaleFactorA(), d = tf.scaleFactorD();
-        const double ratio = std::abs(d) > 1e-9 ? a / d : 1.0;
-        tf.setY(-2 + use.centreY - (measuredHeight(tf) * ratio) / 2);
+        tf.setY(-2 + use.centreY - (measuredHeight(tf) * scaleRatio(tf)) / 2);
     }
 }
 
@@ -220,11 +233,8 @@ void LocalizationEngine::writeInArea(rt::TextField& tf, const std::string& text,
         }
     }
     if (size < 0) size = 30;
-    // A field squashed flat has no usable ratio; it is fitted as if unscaled.
-    const double d = tf.scaleFactorD();
-    const double ratio = std::abs(d) > 1e-9 ? tf.scaleFactorA() / d : 1.0;
-    const long percent = static_cast<long>(std::floor(ratio * 100 + 0.5));
-    _dSclX = (percent == 75 || percent == 80) ? 1.1 : 1.0;
+    const double ratio = scaleRatio(tf);
+    _dSclX = dSclXOf(tf);
 
     if (_langNow) tf.setLanguage(shapingLanguage(_langNow->iconLabel));
     auto* entry = const_cast<Entry<AreaRecord>*>(entryOf(_redrawListAreas, tf));
@@ -295,6 +305,49 @@ bool LocalizationEngine::fitWaitingArea() {
         }
     }
     return false;
+}
+
+FitRequest LocalizationEngine::waitingFit(const rt::TextField& tf, const AreaRecord& r) const {
+    rt::TextFormat fmt = tf.format();
+    fmt.bold = true;
+    const std::string language = _langNow ? shapingLanguage(_langNow->iconLabel) : tf.language();
+    return FitRequest{tf.text(),
+                      fmt,
+                      static_cast<double>(static_cast<int>(tf.width())),
+                      static_cast<double>(static_cast<int>(tf.height())),
+                      r.maxLines,
+                      r.startSize < 0 ? 30 : r.startSize,
+                      dSclXOf(tf),
+                      language};
+}
+
+void LocalizationEngine::fitWaitingAreasAhead() {
+    std::vector<FitRequest> ahead;
+    for (std::size_t i = _redrawListAreas.size(); i-- > 0;) {  // fitWaitingArea's order
+        const auto& e = _redrawListAreas[i];
+        if (!e.waiting || !e.record) continue;
+        if (Field f = e.field.lock()) ahead.push_back(waitingFit(*f, *e.record));
+    }
+    fitsAheadAsked_ = ahead;
+    if (ahead.empty()) return;
+    // Only the text library's font caches keep anything of these fits: a fit that differs
+    // from the real one (the field changed meanwhile) costs a wasted fit, never a result.
+    fitsAhead_.start(
+        [ahead = std::move(ahead), additive = sizeAdditive()](const std::stop_token& stop) {
+            for (const FitRequest& r : ahead) {
+                if (stop.stop_requested()) return;
+                rt::TextLayout::findBreaks(r.text, r.language);
+            }
+            rt::TextMeasurer measurer;
+            TextFitter fitter(measurer);
+            for (const FitRequest& r : ahead) {
+                if (stop.stop_requested()) return;
+                const FitResult fit = fitter.fit(r);
+                rt::TextFormat shown = r.format;
+                shown.size = fit.size + additive;
+                measurer.measure(fit.text, shown, r.language);
+            }
+        });
 }
 
 void LocalizationEngine::removeAreaField(const rt::TextField& tf) {

@@ -11,6 +11,7 @@
 #include "localization/LocLanguage.h"
 #include "localization/LocalizationDictionary.h"
 #include "localization/TextFitter.h"
+#include "runtime/text/TextAhead.h"
 #include "runtime/text/TextMeasurer.h"
 
 namespace rt {
@@ -94,6 +95,8 @@ class LocalizationEngine : public LocalizationDictionary {
     const std::map<std::string, std::array<int, 3>>& redrawStack() const { return _redrawStack; }
     int sizeAdditive() const;
     TextFitter& fitter() { return fitter_; }
+    // The fits handed to the thread at the start, in the order fitWaitingArea makes them.
+    const std::vector<FitRequest>& fitsAhead() const { return fitsAheadAsked_; }
     rt::TextMeasurer& measurer() { return measurer_; }
 
   protected:
@@ -107,13 +110,15 @@ class LocalizationEngine : public LocalizationDictionary {
     // (the picker's names, off the display until a screen hosts it) are registered and
     // wait for their fit: fitWaitingArea fits them one at a time, and any redraw of the
     // areas fits those still waiting, so they are fitted before anything shows them, with
-    // the results an immediate fit gives.
+    // the results an immediate fit gives. A thread makes the same fits meanwhile, so the
+    // fonts they need are found and loaded before the frames that fit them.
     template <std::size_t N>
     void startWith(const LanguageRow (&rows)[N]) {
         areaFitsWait_ = true;
         addLanguages(rows);
         loadCookiesOrUseOSlangOrSetDefault();
         areaFitsWait_ = false;
+        fitWaitingAreasAhead();
     }
     // picked: the player chose it, so it is stored with its flag label (see storeCode).
     void changeLang(const std::shared_ptr<LocLanguage>& language, bool picked = false);
@@ -145,6 +150,9 @@ class LocalizationEngine : public LocalizationDictionary {
     // The stored short code and flag label (empty when none was stored).
     std::pair<std::string, std::string> storedCode() const;
     double measuredHeight(const rt::TextField& tf);
+    // The fit a waiting area text gets from fitWaitingArea.
+    FitRequest waitingFit(const rt::TextField& tf, const AreaRecord& record) const;
+    void fitWaitingAreasAhead();
     void storeCode(const LocLanguage& language, bool picked) const;
 
     LocContext context_;
@@ -159,6 +167,8 @@ class LocalizationEngine : public LocalizationDictionary {
     std::map<std::string, int> _langSizeAdditive;
     rt::TextMeasurer measurer_;
     TextFitter fitter_{measurer_};
+    std::vector<FitRequest> fitsAheadAsked_;
+    rt::TextAhead fitsAhead_;  // last: stopped and joined first
 };
 
 }  // namespace loc

@@ -5,7 +5,9 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include "runtime/text/FontSet.h"
 
@@ -51,6 +53,58 @@ PangoContext* sharedContext() {
     return ctx;
 }
 
+// The font map behind every layout is not thread-safe, so one layout is made, used or
+// dropped at a time. A thread filling the font caches ahead keeps out of the others' way:
+// it waits while another thread waits for a layout or is in a busy stretch (a frame), so
+// that thread is held up by one layout of it at most.
+class FontsLock {
+  public:
+    void lock() {
+        if (aheadStop) {
+            awaitClear();
+            mutex_.lock();
+            return;
+        }
+        if (mutex_.try_lock()) return;
+        comeFirst(1);
+        mutex_.lock();
+        comeFirst(-1);
+    }
+    void unlock() { mutex_.unlock(); }
+    // On a thread filling the caches ahead: until no other comes first, or it is stopped.
+    void awaitClear() {
+        if (!aheadStop) return;
+        const std::stop_callback wake(*aheadStop, [this] {
+            const std::lock_guard gate(gate_);
+            clear_.notify_all();
+        });
+        std::unique_lock gate(gate_);
+        clear_.wait(gate, [this] { return first_ == 0 || aheadStop->stop_requested(); });
+    }
+    void comeFirst(int change) {
+        const std::lock_guard gate(gate_);
+        first_ += change;
+        if (first_ == 0) clear_.notify_all();
+    }
+
+    // Set on a thread while it fills the caches ahead; it stops giving way once stopped.
+    static thread_local const std::stop_token* aheadStop;
+
+  private:
+    std::mutex mutex_;
+    std::mutex gate_;
+    std::condition_variable clear_;
+    int first_ = 0;  // threads waiting for a layout, and busy stretches
+};
+thread_local const std::stop_token* FontsLock::aheadStop = nullptr;
+
+FontsLock& fontsLock() {
+    static auto* lock = new FontsLock;  // never destroyed: a thread may still lay out at exit
+    return *lock;
+}
+
+using FontsGuard = std::lock_guard<FontsLock>;
+
 PangoAlignment toPango(TextAlign a) {
     switch (a) {
         case TextAlign::Center:
@@ -87,12 +141,41 @@ bool isMark(const char* s, int left) {
 }  // namespace
 
 void TextLayout::loadFonts() {
-    sharedContext();
+    static std::once_flag once;
+    std::call_once(once, [] { const TextLayout first("a", TextFormat{}, 0, "en"); });
+}
+
+TextLayout::Ahead::Ahead(std::stop_token stop) : stop_(std::move(stop)) {
+    FontsLock::aheadStop = &stop_;
+}
+
+TextLayout::Ahead::~Ahead() {
+    FontsLock::aheadStop = nullptr;
+}
+
+TextLayout::Busy::Busy() {
+    fontsLock().comeFirst(1);
+}
+
+TextLayout::Busy::~Busy() {
+    fontsLock().comeFirst(-1);
+}
+
+void TextLayout::findBreaks(const std::string& text, const std::string& language) {
+    // Needs no font, so it takes no turn; made ahead, it still keeps out of the way.
+    fontsLock().awaitClear();
+    const int chars = static_cast<int>(g_utf8_strlen(text.c_str(), -1));
+    std::vector<PangoLogAttr> attrs(static_cast<std::size_t>(chars) + 1);
+    pango_get_log_attrs(text.c_str(), static_cast<int>(text.size()), -1,
+                        pango_language_from_string(language.empty() ? nullptr : language.c_str()),
+                        attrs.data(), chars + 1);
 }
 
 TextLayout::TextLayout(const std::string& text, const TextFormat& format, double boxWidth,
                        const std::string& language, const TextStyle& style)
-    : layout_(pango_layout_new(sharedContext())), boxWidth_(boxWidth) {
+    : boxWidth_(boxWidth) {
+    const FontsGuard guard(fontsLock());
+    layout_ = pango_layout_new(sharedContext());
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, fontFamilies(format.font, language).c_str());
     pango_font_description_set_absolute_size(desc, renderedFontSize(format.size) * PANGO_SCALE);
@@ -137,10 +220,12 @@ TextLayout::TextLayout(const std::string& text, const TextFormat& format, double
 }
 
 TextLayout::~TextLayout() {
+    const FontsGuard guard(fontsLock());
     g_object_unref(layout_);
 }
 
 void TextLayout::boundaries(std::vector<double>& x, bool& simple, bool& leftToRight) const {
+    const FontsGuard guard(fontsLock());
     const char* text = pango_layout_get_text(layout_);
     const int bytes = static_cast<int>(std::strlen(text));
     simple = true;
@@ -187,6 +272,7 @@ void TextLayout::boundaries(std::vector<double>& x, bool& simple, bool& leftToRi
 }
 
 std::optional<std::size_t> TextLayout::indexAt(double x, double y) const {
+    const FontsGuard guard(fontsLock());
     int index = 0, trailing = 0;
     const bool inside =
         pango_layout_xy_to_index(layout_, static_cast<int>((x - kGutter) * PANGO_SCALE),
@@ -196,6 +282,7 @@ std::optional<std::size_t> TextLayout::indexAt(double x, double y) const {
 }
 
 void TextLayout::paint(cairo_t* cr) const {
+    const FontsGuard guard(fontsLock());
     // Alignment inside the box is ours, since the layout itself does not wrap.
     const double inner = boxWidth_ - 2 * kGutter;
     double dx = kGutter;

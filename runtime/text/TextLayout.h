@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,23 @@ class TextLayout {
 
     TextLayout(const std::string& text, const TextFormat& format, double boxWidth,
                const std::string& language, const TextStyle& style = {});
-    // Reads the system's font configuration, once; the first layout does it otherwise.
-    // Safe from any thread while no layout is being made.
+    // Reads the system's font configuration and makes a first layout, once, so that the
+    // text libraries have set themselves up (and registered their exit handlers) when it
+    // returns; the first layout reads the configuration otherwise. Safe from any thread.
     static void loadFonts();
+    // Layouts may be made on any thread; they share the font caches and take turns. A
+    // TextAhead's thread lays out only to fill them ahead of the others, keeping out of a
+    // Busy stretch of work (start-up, a frame) but for a layout already begun.
+    struct Busy {
+        Busy();
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+    };
+    // Finds a text's line breaks without a layout and without a turn (on a TextAhead thread,
+    // once no one comes first): the word lists some scripts break by (Thai) are read on
+    // first use, for the whole process.
+    static void findBreaks(const std::string& text, const std::string& language);
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
@@ -43,7 +58,21 @@ class TextLayout {
     void paint(cairo_t* cr) const;
 
   private:
-    PangoLayout* layout_;
+    friend class TextAhead;
+    // While one lives on a thread, that thread's layouts wait while another thread waits
+    // for a layout or is Busy, until stop.
+    class Ahead {
+      public:
+        explicit Ahead(std::stop_token stop);
+        ~Ahead();
+        Ahead(const Ahead&) = delete;
+        Ahead& operator=(const Ahead&) = delete;
+
+      private:
+        std::stop_token stop_;
+    };
+
+    PangoLayout* layout_ = nullptr;
     double width_ = 0, height_ = 0;
     double boxWidth_;
     int missing_ = 0;

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "localization/CaseConversion.h"
@@ -14,6 +21,7 @@
 #include "runtime/events/InputEvents.h"
 #include "runtime/library/Library.h"
 #include "runtime/storage/KeyValueStore.h"
+#include "runtime/text/TextLayout.h"
 #include "runtime/util/DebugLog.h"
 #include "tests/runtime/RuntimeWorld.h"
 #include "tests/support/SourceAssets.h"
@@ -227,6 +235,90 @@ TEST_F(Picker, NamesLeftToWaitAtTheStartAreFittedAsAtOnceOneAtATimeOrByARedraw) 
         cat->redrawAreas();
         EXPECT_FALSE(cat->fitWaitingArea());
         sameAsAtOnce(*cat);
+    }
+}
+
+// The thread that loads their fonts early must make the fits the frames make, or it
+// loads fonts for sizes and languages nobody asks for.
+TEST_F(Picker, TheFitsMadeAheadAreTheOnesTheWaitingNamesGet) {
+    for (const char* language : {"th", "de", "ja"}) {
+        SCOPED_TRACE(language);
+        auto cat = loc::TranslateClass::create(on(language));
+        std::vector<loc::FitRequest> asked;
+        cat->fitter().setObserver([&](const loc::FitRequest& r) { asked.push_back(r); });
+        while (cat->fitWaitingArea()) {
+        }
+        const auto& ahead = cat->fitsAhead();
+        ASSERT_EQ(ahead.size(), 27u);
+        ASSERT_EQ(asked.size(), ahead.size());
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            SCOPED_TRACE(asked[i].text);
+            EXPECT_EQ(ahead[i].text, asked[i].text);
+            EXPECT_EQ(ahead[i].format, asked[i].format);
+            EXPECT_EQ(ahead[i].boxWidth, asked[i].boxWidth);
+            EXPECT_EQ(ahead[i].boxHeight, asked[i].boxHeight);
+            EXPECT_EQ(ahead[i].maxLines, asked[i].maxLines);
+            EXPECT_EQ(ahead[i].size, asked[i].size);
+            EXPECT_EQ(ahead[i].dSclX, asked[i].dSclX);
+            EXPECT_EQ(ahead[i].language, asked[i].language);
+        }
+    }
+}
+
+std::set<std::string> threadIds() {
+    std::set<std::string> ids;
+    for (const auto& t : fs::directory_iterator("/proc/self/task"))
+        ids.insert(t.path().filename().string());
+    return ids;
+}
+
+std::set<std::string> threadsStarted;  // by the engine's start
+
+// Registered after the text libraries' exit handlers, so it runs just before them.
+void failIfAThreadStartedStillRuns() {
+    const std::set<std::string> now = threadIds();
+    for (const std::string& id : threadsStarted) {
+        if (!now.count(id)) continue;
+        std::fprintf(stderr, "thread %s still runs as the text libraries' exit handlers begin\n",
+                     id.c_str());
+        std::_Exit(3);
+    }
+}
+
+// The text libraries free what layouts use in their exit handlers, so the fits made ahead
+// must be stopped and their thread joined before those run, however the process ends: with
+// the engine alive, held by a static that exit destroys after those handlers (as the fuzz
+// targets hold their game), in the middle of a frame (which the fits wait for), or with the
+// engine gone first (as a game that ends).
+TEST_F(Picker, ExitingWhileTheFitsAreMadeAheadLeavesNoThreadToTheTextLibrariesExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, as a game's
+    enum class Owner { Local, Static, InAFrame, GoneFirst };
+    const struct {
+        const char* language;
+        Owner owner;
+    } cases[] = {{"th", Owner::Local},
+                 {"ja", Owner::Static},
+                 {"ar", Owner::InAFrame},
+                 {"de", Owner::GoneFirst}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        EXPECT_EXIT(
+            {
+                static std::shared_ptr<loc::Localization> held;  // goes after them
+                rt::TextLayout::loadFonts();  // the text libraries register their handlers
+                std::atexit(failIfAThreadStartedStillRuns);
+                const auto before = threadIds();
+                auto cat = loc::TranslateClass::create(on(c.language));
+                std::ranges::set_difference(threadIds(), before,
+                                            std::inserter(threadsStarted, threadsStarted.end()));
+                if (c.owner == Owner::Static) held = cat;
+                std::optional<rt::TextLayout::Busy> frame;
+                if (c.owner == Owner::InAFrame) frame.emplace();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));  // mid-way
+                if (c.owner == Owner::GoneFirst) cat.reset();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
 }
 
