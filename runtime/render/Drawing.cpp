@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 namespace rt {
@@ -37,7 +38,10 @@ std::shared_ptr<Drawing> Drawing::load(const std::string& path, std::string id) 
     } else {
         bounds = {0, 0, hasW ? w.length : 0, hasH ? hgt.length : 0};
     }
-    return std::shared_ptr<Drawing>(new Drawing(h, bounds, std::move(id), path));
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return std::shared_ptr<Drawing>(
+        new Drawing(h, bounds, std::move(id), path, ec ? 0 : static_cast<std::size_t>(size)));
 }
 
 Drawing::~Drawing() {

@@ -27,6 +27,8 @@ class Drawing : public HitShape {
 
     const std::string& id() const { return id_; }
     const Rect& bounds() const { return bounds_; }
+    // The size of its file: what painting it costs beyond its pixels grows with it.
+    std::size_t sourceBytes() const { return sourceBytes_; }
     // Paints in the drawing's own coordinates under the context's current transform.
     // Safe from any thread; one paint at a time per drawing.
     void paint(cairo_t* cr) const;
@@ -48,8 +50,13 @@ class Drawing : public HitShape {
     std::size_t maskBytes() const { return masked() ? (mask_.capacity() + 7) / 8 : 0; }
 
   private:
-    Drawing(RsvgHandle* handle, Rect bounds, std::string id, std::string path)
-        : handle_(handle), bounds_(bounds), id_(std::move(id)), path_(std::move(path)) {}
+    Drawing(RsvgHandle* handle, Rect bounds, std::string id, std::string path,
+            std::size_t sourceBytes)
+        : handle_(handle),
+          bounds_(bounds),
+          id_(std::move(id)),
+          path_(std::move(path)),
+          sourceBytes_(sourceBytes) {}
     // Null, with the reason in error, when the file does not parse.
     static RsvgHandle* parseFile(const std::string& path, std::string& error);
     void parseLocked() const;
@@ -59,6 +66,7 @@ class Drawing : public HitShape {
     Rect bounds_;
     std::string id_;
     std::string path_;
+    std::size_t sourceBytes_;
     // Which pixels are opaque enough to hit, one bit each (every drawing a player touches
     // keeps its mask for the run), `maskScale_` pixels per unit; built when first hit or
     // ahead (makeMask), under maskMutex_, and read without it once masked_ is set.

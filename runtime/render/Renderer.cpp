@@ -47,6 +47,13 @@ constexpr std::int64_t kBandedArea = 256 * 1024;
 // million) is painted in bands on several threads. All bands but one parse the drawing again.
 constexpr double kBandedRaster = 2 << 20;
 constexpr int kRasterBands = 4;
+// A raster a frame waits for and of more pixels than this (half a screen at 1x) is painted
+// in bands as well: alone, it would keep the frame waiting for one thread.
+constexpr double kBandedSpot = 512 * 1024;
+// Painting a drawing costs about as much per byte of its file (its shapes) as this many
+// pixels: a room card (14 KB, 55 000 pixels) takes about twice as long as a plain 1x
+// background (3.6 KB, a million pixels).
+constexpr double kPixelsPerSourceByte = 400;
 
 using Load = std::function<std::shared_ptr<const Drawing>()>;
 
@@ -581,6 +588,7 @@ Renderer::Raster* Renderer::find(const Key& key, std::uint64_t revision) {
         return nullptr;
     }
     it->second.lastUsed = frame_;
+    it->second.credit = inflation_ + it->second.worth;
     if (!it->second.shown) it->second.shown = true, unshownBytes_ -= it->second.bytes;
     return &it->second;
 }
@@ -594,6 +602,13 @@ Renderer::Raster& Renderer::store(const Key& key, Raster r) {
     }
     r.bytes =
         static_cast<std::size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, r.w)) * r.h;
+    const double pixels = double(r.w) * r.h,
+                 source = key.kind == RasterKind::Drawing
+                              ? static_cast<const Drawing*>(key.owner)->sourceBytes() *
+                                    kPixelsPerSourceByte
+                              : 0;
+    r.worth = (source + pixels) / double(std::max<std::size_t>(r.bytes, 1));
+    r.credit = inflation_ + r.worth;
     cacheBytes_ += r.bytes;
     ++rasterised_;
     return cache_[key] = r;
@@ -646,7 +661,8 @@ std::vector<std::map<Renderer::Key, Renderer::Raster>::iterator> Renderer::evict
     std::sort(out.begin(), out.end(), [](auto x, auto y) {
         const Raster &a = x->second, &b = y->second;
         if (a.shown != b.shown) return a.shown;
-        return a.shown ? a.lastUsed < b.lastUsed : a.planned > b.planned;
+        if (!a.shown) return a.planned > b.planned;
+        return a.credit != b.credit ? a.credit < b.credit : a.lastUsed < b.lastUsed;
     });
     return out;
 }
@@ -657,6 +673,8 @@ void Renderer::shrinkTo(std::size_t target, std::uint64_t keepFrom, bool keepAhe
         if (cacheBytes_ <= target) break;
         if (!it->second.shown && it->second.planned > 0 && it->second.planned <= ahead_.size())
             aheadNext_ = std::min(aheadNext_, it->second.planned - 1);
+        // What is drawn from now on stands above what room was made from.
+        if (it->second.shown) inflation_ = std::max(inflation_, it->second.credit);
         drop(it);
     }
 }
@@ -1034,12 +1052,38 @@ void Renderer::paintPending(std::uint64_t keepFrom) {
         const std::lock_guard lock(mutex_);
         for (const Pending& p : work) offStage_.erase(p.drawing), onStage_.insert(p.drawing);
     }
-    // A screen's first frame can need dozens; drawings paint independently of one another.
-    painters_.run(static_cast<int>(work.size()), [&](int i) {
-        const Pending& p = work[static_cast<std::size_t>(i)];
-        rasteriseDrawing(*p.drawing, p.m, p.box, p.raster->surface);
-        cairo_surface_flush(p.raster->surface);
+    // A screen's first frame can need dozens; drawings paint independently of one another,
+    // and a screen-sized one in bands, so that it does not keep the frame waiting alone.
+    const std::vector<PendingPart> parts = partsOf(work);
+    for (const PendingPart& part : parts)
+        if (part.bands > 1) cairo_surface_flush(part.pending->raster->surface);
+    painters_.run(static_cast<int>(parts.size()), [&](int i) {
+        const PendingPart& part = parts[static_cast<std::size_t>(i)];
+        const Pending& p = *part.pending;
+        rasterisePart(*p.drawing, p.m, p.box, p.raster->surface, part.band, part.bands);
+        if (part.bands == 1) cairo_surface_flush(p.raster->surface);
     });
+    for (const PendingPart& part : parts)
+        if (part.bands > 1 && part.band == 0)
+            cairo_surface_mark_dirty(part.pending->raster->surface);
+}
+
+std::vector<Renderer::PendingPart> Renderer::partsOf(const std::vector<Pending>& work) {
+    std::vector<PendingPart> parts;
+    for (const Pending& p : work) {
+        const bool mirrored = p.m.a * p.m.d - p.m.b * p.m.c < 0;
+        const int bands = !mirrored && p.box.w * p.box.h > kBandedSpot ? kRasterBands : 1;
+        for (int band = 0; band < bands; ++band) parts.push_back({&p, band, bands});
+    }
+    // The largest first: the helpers take parts in order, and a long one taken last would
+    // keep all the others waiting.
+    std::stable_sort(parts.begin(), parts.end(), [](const PendingPart& x, const PendingPart& y) {
+        const auto share = [](const PendingPart& q) {
+            return q.pending->box.w * q.pending->box.h / q.bands;
+        };
+        return share(x) > share(y);
+    });
+    return parts;
 }
 
 Matrix Renderer::scalingBase(const Drawing& d, const Matrix& m) const {

@@ -48,9 +48,13 @@ class Stage;
 //   content, its glows) while it is hidden or its glow is off, so the states a screen
 //   shows on hover or press are not made again. A raster made while a frame waits makes
 //   its room before its pixels exist, sparing what the last frame showed as well.
-// - Beyond the budget, rasters of screens shown before go first, least recently shown
-//   first; then rasters made ahead and not shown yet, the furthest planned first (the plan
-//   comes back to those once there is room).
+// - Beyond the budget, rasters of screens shown before go first, the cheapest to make
+//   again per byte and least recently shown first (a small card of a detailed drawing
+//   outlasts a plain screen-sized background, which costs less per byte: each raster's
+//   standing is what it would cost per byte, from its drawing's file size and its pixels,
+//   on top of the standing of the last one evicted before it was last drawn); then rasters
+//   made ahead and not shown yet, the furthest planned first (the plan comes back to those
+//   once there is room).
 // - Rasters made ahead (prepare) start only while the cache and the jobs out fit the
 //   budget: they take the room of rasters of screens shown before, never of the working
 //   set nor of those made ahead for nearer screens, and only when that makes enough room;
@@ -136,6 +140,9 @@ class Renderer {
         // Posted before the first frame, which the start-up waits for: a large one is
         // painted in bands on several threads.
         bool hurried = false;
+        // What making it again would cost per byte it holds, and its standing against
+        // eviction once shown: that worth on top of the inflation when it was last drawn.
+        double worth = 0, credit = 0;
     };
     // What a cached raster holds; a glow's raster also depends on its colour.
     enum class RasterKind : std::uint8_t { Drawing, Text, Glow, Bitmap };
@@ -277,6 +284,12 @@ class Renderer {
         Raster* raster;
     };
     std::vector<Pending> pending_;
+    // One thread's share of painting the pending rasters: a whole one, or a band of a large one.
+    struct PendingPart {
+        const Pending* pending;
+        int band, bands;
+    };
+    static std::vector<PendingPart> partsOf(const std::vector<Pending>& work);
     // Large damage is painted in bands, by helpers and the frame's own thread.
     static constexpr int kPaintBands = 4;
     PartPool painters_{kPaintBands - 1};
@@ -286,6 +299,8 @@ class Renderer {
 
     std::vector<Ahead> ahead_;
     std::size_t aheadNext_ = 0;
+    // The credit of the last shown raster evicted: rasters drawn since stand above it.
+    double inflation_ = 0;
     std::set<Key> posted_;  // keys with a job out, on the loop side
     std::size_t postedBytes_ = 0;
     std::mutex mutex_;  // guards todo_, done_, stop_, loads_, loadNext_ and the sets below

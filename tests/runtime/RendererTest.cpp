@@ -160,9 +160,10 @@ TEST_F(RendererTest, ShownDrawingsThatInputReachesHaveTheirHitMasksMadeAhead) {
     EXPECT_EQ(boxed->maskBytes(), 0u);
 }
 
-TEST_F(RendererTest, ALargeRasterMadeInBandsForTheFirstFrameMatchesOnePass) {
-    // Larger than a 2x screen in pixels: what the first frame shows is made ahead in bands,
-    // each from a parse of its own. Shapes and gradients cross every band's edges.
+TEST_F(RendererTest, ALargeRasterMadeInBandsMatchesOnePass) {
+    // Larger than a 2x screen in pixels: made ahead for the first frame, or by a frame that
+    // waits for it, it is painted in bands, each but one from a parse of its own. Shapes and
+    // gradients cross every band's edges.
     const auto file = world.dir / "large.svg";
     std::ofstream(file)
         << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1600" height="1400" viewBox="0 0 1600 1400">
@@ -175,21 +176,36 @@ TEST_F(RendererTest, ALargeRasterMadeInBandsForTheFirstFrameMatchesOnePass) {
 <ellipse cx="500" cy="352" rx="420" ry="9.5" fill="#7ED957" fill-opacity="0.6"/></svg>)svg";
     const auto large = rt::Drawing::load(file.string(), "large");
     world.stage->addChild(std::make_shared<rt::Graphic>(large, large->bounds()));
-    rt::Renderer banded{1600, 1400}, onePass{1600, 1400};
-    std::vector<rt::Renderer::Ahead> plan(1);
-    plan[0].drawing = large;
-    banded.prepare(std::move(plan));
-    banded.finishPreparing();
-    ASSERT_TRUE(banded.render(*world.stage));
-    EXPECT_EQ(banded.stats().preparedAhead, 1u);
-    ASSERT_TRUE(onePass.render(*world.stage));
-    // Gradients may round one or two levels apart from one band to the next.
-    int worst = 0;
-    for (int y = 0; y < 1400; ++y)
-        for (int x = 0; x < 1600 * 4; ++x)
-            worst = std::max(worst, std::abs(banded.pixels()[y * banded.stride() + x] -
-                                             onePass.pixels()[y * onePass.stride() + x]));
-    EXPECT_LE(worst, 2);
+    // One pass: the drawing painted straight onto the frame's black.
+    cairo_surface_t* onePass = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1600, 1400);
+    cairo_t* cr = cairo_create(onePass);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    large->paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(onePass);
+    const unsigned char* expected = cairo_image_surface_get_data(onePass);
+    const int stride = cairo_image_surface_get_stride(onePass);
+    for (const bool ahead : {true, false}) {
+        SCOPED_TRACE(ahead ? "made ahead for the first frame" : "made by the frame");
+        rt::Renderer banded{1600, 1400};
+        if (ahead) {
+            std::vector<rt::Renderer::Ahead> plan(1);
+            plan[0].drawing = large;
+            banded.prepare(std::move(plan));
+            banded.finishPreparing();
+        }
+        ASSERT_TRUE(banded.render(*world.stage));
+        EXPECT_EQ(banded.stats().preparedAhead, ahead ? 1u : 0u);
+        // Gradients may round one or two levels apart from one band to the next.
+        int worst = 0;
+        for (int y = 0; y < 1400; ++y)
+            for (int x = 0; x < 1600 * 4; ++x)
+                worst = std::max(worst, std::abs(banded.pixels()[y * banded.stride() + x] -
+                                                 expected[y * stride + x]));
+        EXPECT_LE(worst, 2);
+    }
+    cairo_surface_destroy(onePass);
 }
 
 TEST(RasterSurface, SmallAndScreenSizedRastersStartClearAndHoldWhatIsPainted) {
@@ -471,6 +487,34 @@ TEST(RasterCacheTest, TheLastScreenGivesWayToTheNextOnesMadeAheadAndAShownScreen
     world.stage->getChildAt(0)->setX(1);
     r.render(*world.stage);
     EXPECT_EQ(screens.made(), whole);
+}
+
+TEST(RasterCacheTest, ASmallRasterOfADetailedDrawingOutlastsAPlainLargeOneShownAfterIt) {
+    rt_test::RuntimeWorld world;
+    CacheScreens screens(world);
+    rt::Renderer& r = screens.renderer;
+    // A card of many shapes: small in pixels, slow to paint again.
+    const auto file = world.dir / "card.svg";
+    {
+        std::ofstream card(file);
+        card << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='60' "
+                "viewBox='0 0 100 60'>";
+        for (int i = 0; i < 200; ++i)
+            card << "<circle cx='" << i % 20 * 5 << "' cy='" << i / 20 * 6
+                 << "' r='3' fill='#FF6F91' stroke='#5B4636'/>";
+        card << "</svg>";
+    }
+    screens.drawings.push_back(rt::Drawing::load(file.string(), "card"));
+    const int card = static_cast<int>(screens.drawings.size()) - 1;
+    // The card's screen, then four plain screen-sized ones: the fourth needs the room of one
+    // raster shown before, and the plain one goes though the card was shown earlier.
+    for (int shown : {card, 0, 1, 2, 3}) screens.show({shown});
+    EXPECT_LE(r.stats().cacheBytes, r.stats().budget);
+    for (const auto& [shown, madeHere] : {std::pair{card, 0u}, {0, 1u}}) {
+        const std::size_t made = screens.made();
+        screens.show({shown});
+        EXPECT_EQ(screens.made() - made, madeHere) << "drawing " << shown;
+    }
 }
 
 TEST(RasterCacheTest, AStateHiddenWhileItsScreenStaysIsNotMadeAgain) {
