@@ -132,6 +132,9 @@ bool GameApp::frame() {
     if (backend_->networkChanged()) network_.reported(now);
     network_.update(now);
     stage_->tick(now);
+    // The root scene's frame is where the flow is: the plan ahead goes on from there.
+    if (rt::Renderer* r = backend_->frameRenderer(); r && root_)
+        r->followFlow(root_->currentFrame());
     backend_->present(*stage_);
     startUp_.reset();
     return !app_.exitRequested();

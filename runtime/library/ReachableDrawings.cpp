@@ -71,6 +71,7 @@ struct Walk {
         Renderer::Ahead a;
         a.load = [&lib = library, id = p.ref] { return lib.drawing(id); };
         a.m = m, a.animated = animated, a.inBetween = inBetween, a.holder = holder;
+        a.step = rootFrame;
         found.push_back({rootFrame, sure, std::move(a)});
     }
 };

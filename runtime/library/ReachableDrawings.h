@@ -12,7 +12,8 @@ class Library;
 // placements have where they enter and at each of their keys, nearest frames of the
 // class's own timeline first, and for each frame what shows whatever frame the clips it
 // lies in are at before what shows on some of their frames only: what a renderer can
-// rasterise before it is needed. Each names the class's child it is placed under (`holder`).
+// rasterise before it is needed. Each names the class's child it is placed under (`holder`)
+// and the class's frame it shows from (`step`).
 // Only a changing scale or turn makes a drawing animated (a moving one draws from its still
 // raster).
 std::vector<Renderer::Ahead> reachableDrawings(Library& library, const std::string& className);

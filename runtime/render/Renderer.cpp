@@ -240,6 +240,10 @@ Renderer::~Renderer() {
 void Renderer::prepare(std::vector<Ahead> items) {
     ahead_ = std::move(items);
     aheadNext_ = 0;
+    flowStep_ = 0;
+    flowStart_ = ahead_.empty() ? 0 : ahead_.front().step;
+    for (const Ahead& a : ahead_) flowStart_ = std::min(flowStart_, a.step);
+    replanned_.clear();
     for (Ahead& a : ahead_)
         if (!a.drawing && a.load) a.load = loadOnce(std::move(a.load));
     {
@@ -464,8 +468,8 @@ void Renderer::postAhead() {
         const Matrix m = unmirrored(shown);  // drawn flipped from the unmirrored raster
         const Matrix base = d ? scalingBase(*d, shown) : Matrix{};
         const bool still = d && !a.inBetween, scaled = d && (a.animated || a.inBetween);
-        const Key stillKey = d ? keyOf(d, m, RasterKind::Drawing) : Key{};
-        const Key baseKey = d ? keyOf(d, base, RasterKind::Drawing) : Key{};
+        Key stillKey, baseKey;
+        aheadKeys(a, stillKey, baseKey);
         const std::size_t need =
             (still ? jobBytes(stillKey, *d, m) : 0) + (scaled ? jobBytes(baseKey, *d, base) : 0);
         // The next screens matter more than the last one: an item takes the room of rasters
@@ -476,14 +480,51 @@ void Renderer::postAhead() {
         if (need <= budget_ && cacheBytes_ + postedBytes_ + need > budget_) {
             const std::size_t target = budget_ - std::min(budget_, postedBytes_ + need);
             std::size_t freed = 0;
-            for (auto it : evictable(frame_, true)) freed += it->second.bytes;
+            for (auto it : evictable(frame_, aheadNext_ + 1)) freed += it->second.bytes;
             if (cacheBytes_ - freed > target) return;  // dropping would not make the room
-            shrinkTo(target, frame_, true);
+            shrinkTo(target, frame_, aheadNext_ + 1);
         }
         ++aheadNext_;
         if (need == 0 || need > budget_) continue;
         if (still) post(stillKey, a.drawing, m);
         if (scaled) post(baseKey, a.drawing, base);
+    }
+}
+
+void Renderer::aheadKeys(const Ahead& a, Key& still, Key& base) const {
+    still = base = Key{};
+    const Drawing* d = a.drawing.get();
+    if (!d) return;
+    const Matrix shown = Matrix{viewX_, 0, 0, viewY_, 0, 0} * a.m;
+    if (!a.inBetween) still = keyOf(d, unmirrored(shown), RasterKind::Drawing);
+    if (a.animated || a.inBetween) base = keyOf(d, scalingBase(*d, shown), RasterKind::Drawing);
+}
+
+void Renderer::followFlow(int step) {
+    if (step == flowStep_ || ahead_.empty()) return;
+    flowStep_ = step;
+    const int start = flowStart_;
+    int last = start;
+    for (const Ahead& a : ahead_) last = std::max(last, a.step);
+    // Steps from this one on, then round again from the start's next one.
+    const auto distance = [&](int s) { return s >= step ? s - step : last - step + s - start; };
+    if (step != start) std::erase_if(ahead_, [&](const Ahead& a) { return a.step == start; });
+    std::stable_sort(ahead_.begin(), ahead_.end(), [&](const Ahead& x, const Ahead& y) {
+        return distance(x.step) < distance(y.step);
+    });
+    aheadNext_ = 0;
+    // What was made ahead takes its new place; what the plan no longer asks for goes first.
+    replanned_.clear();
+    for (std::size_t i = 0; i < ahead_.size(); ++i) {
+        Key keys[2];
+        aheadKeys(ahead_[i], keys[0], keys[1]);
+        for (const Key& k : keys)
+            if (k.owner) replanned_.try_emplace(k, i + 1);
+    }
+    for (auto& [key, r] : cache_) {
+        if (r.shown) continue;
+        const auto it = replanned_.find(key);
+        r.planned = it == replanned_.end() ? ahead_.size() + 1 : it->second;
     }
 }
 
@@ -531,6 +572,8 @@ void Renderer::takeInAhead() {
         r.ox = j.box.x, r.oy = j.box.y;
         r.shown = false;
         r.planned = j.planned;
+        if (const auto it = replanned_.find(j.key); it != replanned_.end() && j.planned > 0)
+            r.planned = it->second;
         r.occupancy = std::move(j.occupancy);
         Raster& stored = store(j.key, r);
         --rasterised_;  // counted apart: not made while a frame waited
@@ -647,7 +690,7 @@ void Renderer::markHeld() {
 }
 
 std::vector<std::map<Renderer::Key, Renderer::Raster>::iterator> Renderer::evictable(
-    std::uint64_t keepFrom, bool keepAhead) {
+    std::uint64_t keepFrom, std::size_t keepAheadTo) {
     // What the screens shown before drew goes first, least recently shown first: the next
     // screens matter more. Then what was made ahead and not shown yet, the furthest planned
     // first; the plan comes back to it once there is room. What was shown from frame
@@ -656,7 +699,8 @@ std::vector<std::map<Renderer::Key, Renderer::Raster>::iterator> Renderer::evict
     std::vector<std::map<Key, Raster>::iterator> out;
     for (auto it = cache_.begin(); it != cache_.end(); ++it) {
         const Raster& r = it->second;
-        if (r.shown ? r.lastUsed < keepFrom && !held(r) : !keepAhead) out.push_back(it);
+        const bool keptAhead = keepAheadTo > 0 && r.planned <= keepAheadTo;
+        if (r.shown ? r.lastUsed < keepFrom && !held(r) : !keptAhead) out.push_back(it);
     }
     std::sort(out.begin(), out.end(), [](auto x, auto y) {
         const Raster &a = x->second, &b = y->second;
@@ -667,9 +711,9 @@ std::vector<std::map<Renderer::Key, Renderer::Raster>::iterator> Renderer::evict
     return out;
 }
 
-void Renderer::shrinkTo(std::size_t target, std::uint64_t keepFrom, bool keepAhead) {
+void Renderer::shrinkTo(std::size_t target, std::uint64_t keepFrom, std::size_t keepAheadTo) {
     if (cacheBytes_ <= target) return;
-    for (auto it : evictable(keepFrom, keepAhead)) {
+    for (auto it : evictable(keepFrom, keepAheadTo)) {
         if (cacheBytes_ <= target) break;
         if (!it->second.shown && it->second.planned > 0 && it->second.planned <= ahead_.size())
             aheadNext_ = std::min(aheadNext_, it->second.planned - 1);
@@ -690,7 +734,7 @@ void Renderer::evict() {
         }
         it = next;
     }
-    shrinkTo(budget_, frame_, false);
+    shrinkTo(budget_, frame_, 0);
 }
 
 cairo_surface_t* Renderer::newRaster(const Rect& box) {
@@ -698,7 +742,7 @@ cairo_surface_t* Renderer::newRaster(const Rect& box) {
     // one's pile on top of them; what the last frame showed is likely shown again in this
     // one and stays.
     const auto bytes = static_cast<std::size_t>(box.w * box.h * 4);
-    shrinkTo(budget_ > bytes ? budget_ - bytes : 0, frame_ - 1, false);
+    shrinkTo(budget_ > bytes ? budget_ - bytes : 0, frame_ - 1, 0);
     return newSurface(box);
 }
 
@@ -725,6 +769,7 @@ bool Renderer::render(const Stage& stage) {
     mapOccupancy();
     computeDamage();
     if (!damage_.empty()) paintDamage();
+
     std::swap(ops_, lastOps_);
     evict();
     postAhead();
@@ -1045,7 +1090,7 @@ void Renderer::paintPending(std::uint64_t keepFrom) {
     work.swap(pending_);
     // The new rasters count already (and stay, shown in this frame): the last screen's
     // make their room before their pixels exist, so the two are never held at once.
-    shrinkTo(budget_, keepFrom, false);
+    shrinkTo(budget_, keepFrom, 0);
     for (const Pending& p : work) p.raster->surface = newSurface(p.box);
     {
         // Painted by a frame: it is in use now, and stays parsed.
@@ -1121,7 +1166,7 @@ void Renderer::postNextLevel(const std::shared_ptr<const Drawing>& d, const Matr
     const std::size_t bytes = jobBytes(key, *d, next);
     if (bytes == 0) return;
     // Only into room the cache has or gives up anyway: the frame makes it itself otherwise.
-    shrinkTo(budget_ - std::min(budget_, postedBytes_ + bytes), frame_ - 1, false);
+    shrinkTo(budget_ - std::min(budget_, postedBytes_ + bytes), frame_ - 1, 0);
     if (cacheBytes_ + postedBytes_ + bytes <= budget_) post(key, d, next, true, rotated);
 }
 

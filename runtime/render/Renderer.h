@@ -56,9 +56,10 @@ class Stage;
 //   made ahead and not shown yet, the furthest planned first (the plan comes back to those
 //   once there is room).
 // - Rasters made ahead (prepare) start only while the cache and the jobs out fit the
-//   budget: they take the room of rasters of screens shown before, never of the working
-//   set nor of those made ahead for nearer screens, and only when that makes enough room;
-//   otherwise they wait, so nothing is thrown away for them in vain nor on arrival.
+//   budget: they take the room of rasters of screens shown before, then of those made ahead
+//   for screens further on in the flow (followFlow), never of the working set nor of those
+//   made ahead for nearer screens, and only when that makes enough room; otherwise they
+//   wait, so nothing is thrown away for them in vain nor on arrival.
 // - A shown raster outside the working set unused for 90 painted frames goes regardless;
 //   one made ahead after 900 painted frames unshown.
 // - A drawing mirrored across its vertical axis is drawn flipped from its unmirrored
@@ -103,6 +104,8 @@ class Renderer {
         // bring that child's content onto the stage, so while the child shows, the drawings
         // it holds stay parsed wherever the plan places them.
         std::string holder{};
+        // Where in the flow it shows (the root scene's frame): see followFlow.
+        int step = 0;
     };
     // Rasterises these on a worker thread, in order, while frames go on; each render takes
     // in what is done. Replaces whatever was still waiting. The worker also loads every
@@ -114,6 +117,11 @@ class Renderer {
     // the other screens), the worker parses it again, and lets go of it once the holder goes.
     // A frame that paints it parses it itself if need be, and from then on it stays parsed.
     void prepare(std::vector<Ahead> items);
+    // The flow is at this step: the plan goes on from there, the steps after it first, then
+    // those before it, round again (a game goes back to its title and its choices), except
+    // the first step, the start, once the flow has left it. Rasters made ahead for steps
+    // further on give way to those of nearer steps. Cheap when the step is the same.
+    void followFlow(int step);
     // Waits until everything prepared so far is rasterised and taken in (and the hit masks
     // asked for are made).
     void finishPreparing();
@@ -234,10 +242,14 @@ class Renderer {
     void markHeld();
     bool held(const Raster& r) const { return r.heldIn == heldMark_; }
     // What the policy gives up first, in that order: outside the working set, not shown
-    // from frame keepFrom on, and with keepAhead not made ahead either.
-    std::vector<std::map<Key, Raster>::iterator> evictable(std::uint64_t keepFrom, bool keepAhead);
+    // from frame keepFrom on, and not made ahead for the plan's places up to keepAheadTo
+    // (counted from 1; 0 keeps none of those made ahead).
+    std::vector<std::map<Key, Raster>::iterator> evictable(std::uint64_t keepFrom,
+                                                           std::size_t keepAheadTo);
     // Drops what the policy gives up first until the cache holds at most target bytes.
-    void shrinkTo(std::size_t target, std::uint64_t keepFrom, bool keepAhead);
+    void shrinkTo(std::size_t target, std::uint64_t keepFrom, std::size_t keepAheadTo);
+    // The raster keys an item of the plan asks for (each zero-owned when not asked).
+    void aheadKeys(const Ahead& a, Key& still, Key& base) const;
     // A surface for a raster made while a frame waits.
     cairo_surface_t* newRaster(const Rect& box);
     void evict();
@@ -301,6 +313,9 @@ class Renderer {
     std::size_t aheadNext_ = 0;
     // The credit of the last shown raster evicted: rasters drawn since stand above it.
     double inflation_ = 0;
+    int flowStep_ = 0, flowStart_ = 0;  // where the flow is, and its first step
+    // After the plan was put in a new order: each key's new place, for jobs still out.
+    std::map<Key, std::size_t> replanned_;
     std::set<Key> posted_;  // keys with a job out, on the loop side
     std::size_t postedBytes_ = 0;
     std::mutex mutex_;  // guards todo_, done_, stop_, loads_, loadNext_ and the sets below

@@ -517,6 +517,30 @@ TEST(RasterCacheTest, ASmallRasterOfADetailedDrawingOutlastsAPlainLargeOneShownA
     }
 }
 
+TEST(RasterCacheTest, ThePlanGoesOnFromWhereTheFlowIsAndRoundAgainButNotToTheStart) {
+    rt_test::RuntimeWorld world;
+    CacheScreens screens(world);
+    rt::Renderer& r = screens.renderer;
+    screens.show({4});
+    // Steps 1 (the start) to 4; the flow is at 4: room beside the shown screen for two more.
+    std::vector<rt::Renderer::Ahead> plan;
+    for (int i = 0; i < 4; ++i) {
+        rt::Renderer::Ahead a{screens.drawings[i], {}, rt::Matrix{}};
+        a.step = i + 1;
+        plan.push_back(a);
+    }
+    r.prepare(plan);
+    r.followFlow(4);
+    r.finishPreparing();
+    EXPECT_EQ(r.stats().preparedAhead, 2u);
+    // Step 4's screen and, round again, step 2's were made ahead; the start's was not.
+    for (const auto& [shown, madeHere] : {std::pair{3, 0u}, {1, 0u}, {0, 1u}}) {
+        const std::size_t made = screens.made();
+        screens.show({shown});
+        EXPECT_EQ(screens.made() - made, madeHere) << "drawing " << shown;
+    }
+}
+
 TEST(RasterCacheTest, AStateHiddenWhileItsScreenStaysIsNotMadeAgain) {
     rt_test::RuntimeWorld world;
     CacheScreens screens(world);
