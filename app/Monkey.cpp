@@ -12,6 +12,7 @@
 #include "app/GameApp.h"
 #include "app/ScenarioRunner.h"
 #include "game/GameRoot.h"
+#include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/Event.h"
@@ -263,6 +264,11 @@ bool Monkey::pressOn(int room) {
         case 3:
             return tryLine("click **.personSelect_mc" + std::to_string(room));
         case 4:
+            // Show closes a curtain first; a press on its way would start it over.
+            if (const auto curtain =
+                    std::dynamic_pointer_cast<rt::Clip>(app_.root()->getChildByName("zc_mc"));
+                curtain && curtain->currentFrame() > 1)
+                return true;
             return tryLine("click root.show_btn");
         case 5:
             return tryLine("click root.btn_mc.replay_btn");

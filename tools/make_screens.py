@@ -110,9 +110,9 @@ def root():
         # palette holders wait below the screen; pages open over the bottom, under the tabs
         *[clip(f"PaletteHolder{k}", name=f"wp_mc{k}", y=900, frames=4) for k in range(1, 9)],
         *[clip(f"TabBar{k}", name=f"wp{k}", y=52, frames=4) for k in range(1, 9)],
-        clip("show复制_1000", name="show_btn", x=1165, y=172, frames=4),
-        clip("reset复制_1001", name="reset_btn", x=1165, y=250, frames=4),
-        clip("EL_58470_3228_11", name="more_btn", x=1135, y=332, frames=4),
+        clip("show复制_1000", name="show_btn", x=1139, y=172, frames=4),
+        clip("reset复制_1001", name="reset_btn", x=1139, y=262, frames=4),
+        clip("EL_58470_3228_11", name="more_btn", x=1109, y=352, frames=4),
         marker("detectMcA", 4),
         # 5 show screen
         clip("ClickRoomSuggestion", name="click_mc1", x=170, y=150, frames=5),
