@@ -452,6 +452,14 @@ struct CacheScreens {
         renderer.render(*world.stage);
     }
     std::size_t made() const { return renderer.stats().rasterised; }
+    // Shows each drawing alone in turn; each visit must make that many rasters.
+    void expectMadeOnVisits(std::initializer_list<std::pair<int, std::size_t>> visits) {
+        for (const auto& [shown, madeHere] : visits) {
+            const std::size_t before = made();
+            show({shown});
+            EXPECT_EQ(made() - before, madeHere) << "drawing " << shown;
+        }
+    }
 
     rt_test::RuntimeWorld& world;
     rt::Renderer renderer{2560, 1536};
@@ -510,11 +518,7 @@ TEST(RasterCacheTest, ASmallRasterOfADetailedDrawingOutlastsAPlainLargeOneShownA
     // raster shown before, and the plain one goes though the card was shown earlier.
     for (int shown : {card, 0, 1, 2, 3}) screens.show({shown});
     EXPECT_LE(r.stats().cacheBytes, r.stats().budget);
-    for (const auto& [shown, madeHere] : {std::pair{card, 0u}, {0, 1u}}) {
-        const std::size_t made = screens.made();
-        screens.show({shown});
-        EXPECT_EQ(screens.made() - made, madeHere) << "drawing " << shown;
-    }
+    screens.expectMadeOnVisits({{card, 0}, {0, 1}});
 }
 
 TEST(RasterCacheTest, ThePlanGoesOnFromWhereTheFlowIsAndRoundAgainButNotToTheStart) {
@@ -534,11 +538,7 @@ TEST(RasterCacheTest, ThePlanGoesOnFromWhereTheFlowIsAndRoundAgainButNotToTheSta
     r.finishPreparing();
     EXPECT_EQ(r.stats().preparedAhead, 2u);
     // Step 4's screen and, round again, step 2's were made ahead; the start's was not.
-    for (const auto& [shown, madeHere] : {std::pair{3, 0u}, {1, 0u}, {0, 1u}}) {
-        const std::size_t made = screens.made();
-        screens.show({shown});
-        EXPECT_EQ(screens.made() - made, madeHere) << "drawing " << shown;
-    }
+    screens.expectMadeOnVisits({{3, 0}, {1, 0}, {0, 1}});
 }
 
 TEST(RasterCacheTest, AStateHiddenWhileItsScreenStaysIsNotMadeAgain) {
