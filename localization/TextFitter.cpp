@@ -75,12 +75,7 @@ class WrapPass {
                 finish({lineStart, i - 1, -1});
                 lineStart = i + 1;
             }
-            if ((lineStart > 0 && lineStart <= i && isMark(lineStart)) || markLines_ > 0) {
-                // A line that begins with a combining mark is shaped with the text before it
-                // as context, so it is measured as part of the whole text.
-                ++fitter_.exactChecks_;
-                over = threshold(fitter_.measurer_.measure(shownUpTo(i), format_, language_).width);
-            } else if (isBreak(i)) {
+            if (isBreak(i)) {
                 over = anyFinishedOver();
             } else {
                 over = rangeOver(lineStart, i) || anyFinishedOver();
@@ -131,10 +126,6 @@ class WrapPass {
         int32_t at = static_cast<int32_t>(starts_[i]);
         U8_NEXT(text_.data(), at, static_cast<int32_t>(text_.size()), c);
         return c >= 0 && (U_GET_GC_MASK(c) & U_GC_M_MASK);
-    }
-
-    bool startsWithMark(const Line& l) const {
-        return l.first > 0 && l.first <= l.last && isMark(l.first);
     }
 
     rt::TextFormat reference() const {
@@ -188,22 +179,15 @@ class WrapPass {
                1;
     }
 
-    // The text up to and including code point i with the breaks made so far.
-    std::string shownUpTo(int i) const {
-        std::string out;
-        for (int k = 0; k <= i; ++k) {
-            if (replaced_[k])
-                out += '\n';
-            else
-                out.append(text_, starts_[k], starts_[k + 1] - starts_[k]);
-        }
-        return out;
+    // A line that begins with a combining mark has no place in the stretches' layouts (there
+    // the mark clings to the character before it), so it is laid out on its own, after a
+    // break as in the whole text: a mark at the very start of a text is shaped without a base
+    // (a dotted circle), one after a break is not.
+    bool startsWithMark(int first, int last) const {
+        return first > 0 && first <= last && isMark(first);
     }
 
-    void finish(const Line& l) {
-        finished_.push_back(l);
-        markLines_ += startsWithMark(l);
-    }
+    void finish(const Line& l) { finished_.push_back(l); }
 
     // A break at `at`: returns the new start of the current line.
     int split(int at, int lineStart) {
@@ -219,11 +203,9 @@ class WrapPass {
         if (at > it->last) return lineStart;
         const std::size_t k = static_cast<std::size_t>(it - finished_.begin());
         Line& l = finished_[k];
-        markLines_ -= startsWithMark(l);
         if (l.over == 1) --overLines_;
         const Line right{at + 1, l.last, -1};
         l = {l.first, at - 1, -1};
-        markLines_ += startsWithMark(l) + startsWithMark(right);
         finished_.insert(finished_.begin() + static_cast<long>(k) + 1, right);
         unknownFrom_ = std::min(unknownFrom_, k);
         return lineStart;
@@ -263,7 +245,8 @@ class WrapPass {
         if (last < first) return threshold(0);
         const double scale = renderedScale(format_.size) / kReferenceSize;
         const std::size_t from = stretchOf(first), to = stretchOf(last);
-        bool leftToRight = true, simple = true;
+        const bool alone = startsWithMark(first, last);
+        bool leftToRight = !alone, simple = true;
         for (std::size_t k = from; k <= to; ++k) {
             const Stretch& s = stretch(k);
             leftToRight = leftToRight && s.pos->leftToRight;
@@ -283,8 +266,11 @@ class WrapPass {
             margin = cutMargin(renderedScale(format_.size)) * static_cast<double>(1 + to - from) +
                      (simple ? 0 : span.clusters * scale);
         } else {
+            // At the reference size, so that the same line met at the next size is known.
             estimate =
-                fitter_.measurer_.measure(slice(first, last), reference(), language_).width * scale;
+                fitter_.measurer_.measure(lineText(first, last, alone), reference(), language_)
+                    .width *
+                scale;
             // Scaling is exact up to glyph rounding for most scripts, but mark positioning
             // in some (Thai) is not linear in the size: keep a real margin.
             margin = 0.05 * renderedScale(format_.size) + 0.5;
@@ -293,7 +279,12 @@ class WrapPass {
         if ((estimate + margin) * dScl_ < limit) return false;
         if ((estimate - margin) * dScl_ >= limit) return true;
         ++fitter_.exactChecks_;
-        return threshold(fitter_.measurer_.measure(slice(first, last), format_, language_).width);
+        return threshold(
+            fitter_.measurer_.measure(lineText(first, last, alone), format_, language_).width);
+    }
+
+    std::string lineText(int first, int last, bool alone) const {
+        return alone ? '\n' + slice(first, last) : slice(first, last);
     }
 
     bool threshold(double width) const {
@@ -330,7 +321,6 @@ class WrapPass {
     std::vector<bool> replaced_;
     std::vector<Line> finished_;
     std::vector<int> spaces_;      // spaces not yet replaced, last one on top
-    int markLines_ = 0;            // finished lines that begin with a mark
     int overLines_ = 0;            // finished lines known to be too wide
     std::size_t unknownFrom_ = 0;  // finished lines before this are known
     int unshown_ = -1;

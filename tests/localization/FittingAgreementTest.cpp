@@ -107,12 +107,55 @@ TEST(Fitting, TableOfTrickyTexts) {
         {"", 50, 1},
         {" ", 50, 1},
         {"x", 1, 1},  // never fits: 100 steps, unwrapped
+        // Lines that begin with a combining mark, after a wrap or a break of the text.
+        {"ab \xCC\x81"
+         "cd ef \xCC\x81"
+         "gh ij kl",
+         40, 3},
+        {"Garden\n\xD9\x9A\xD9\x85"
+         "ar ty ty ty ty ty",
+         60, 3},
+        {"cafe\xCC\x81 \xCC\x81\xCC\x81"
+         "x y\n\xCC\x81",
+         30, 4},
     };
     rt::TextMeasurer m;
     for (const Case& c : cases)
         expectSame(
             fitRequest({.text = c.text, .width = c.width, .height = 200, .maxLines = c.maxLines}),
             m, c.text);
+}
+
+TEST(Fitting, ALongTextWithALineThatBeginsWithAMarkAgrees) {
+    // A name from the promotion service: every line after the mark's is laid out on its own.
+    std::string text = "P\n\xD9\x9A";
+    for (int i = 0; i < 30; ++i) text += i % 3 ? "ty|, " : "yyyyyyyy ";
+    rt::TextMeasurer m;
+    expectSame(fitRequest({.text = text, .width = 150, .height = 200, .maxLines = 6}), m, text);
+}
+
+// A name from the promotion service that never fits: its line after the break, which
+// begins with a mark, is laid out once per length, not once per length at every size.
+TEST(Fitting, ALineThatBeginsWithAMarkCostsNoMoreLayoutsThanAnyOther) {
+    const auto layoutsFor = [](const std::string& start) {
+        std::string text = "Ba\n" + start;
+        for (int i = 0; i < 150; ++i)
+            text +=
+                "\xD8\xB3\xE0\xB8\x81"
+                "ab\xCC\x81";
+        rt::TextMeasurer m;
+        loc::TextFitter f(m);
+        const auto r = f.fit(fitRequest({.text = text,
+                                         .width = 150,
+                                         .height = 60,
+                                         .maxLines = 2,
+                                         .startSize = 16,
+                                         .language = "ar"}));
+        EXPECT_TRUE(r.exhausted);
+        return m.layoutsMade();
+    };
+    const std::size_t plain = layoutsFor("x"), marked = layoutsFor("\xD9\x9A");
+    EXPECT_LT(marked, plain * 3 / 2) << plain;
 }
 
 TEST(Fitting, AWideWordShrinksToOneLineAndATextThatNeverFitsStopsAfterAHundredSteps) {
