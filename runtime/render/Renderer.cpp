@@ -561,6 +561,7 @@ void Renderer::takeInAhead() {
         done.swap(done_);
     }
     for (Job& j : done) {
+        noteDrawn(j.drawing);  // parsed for it, unless made ahead for off the stage
         posted_.erase(j.key);
         postedBytes_ -= static_cast<std::size_t>(j.box.w * j.box.h * 4);
         if (cache_.count(j.key)) {  // drawn meanwhile: the loop made its own
@@ -723,7 +724,42 @@ void Renderer::shrinkTo(std::size_t target, std::uint64_t keepFrom, std::size_t 
     }
 }
 
+void Renderer::noteDrawn(const std::shared_ptr<const Drawing>& d) {
+    auto [it, fresh] = drawn_.try_emplace(d.get());
+    if (fresh) it->second.drawing = d;
+    it->second.frame = frame_;
+}
+
+// What frames once drew stays parsed while it may be drawn again soon (a new scale or a
+// raster let go needs the parse); one undrawn for as long as a raster made ahead may wait
+// unshown lets go of it, so that a long game holds the parses of what it shows now, not of
+// every palette item it ever opened. Drawing it again parses it again.
+void Renderer::letGoOfUndrawn() {
+    if (frame_ - lastLetGo_ < kKeepFrames) return;
+    lastLetGo_ = frame_;
+    std::vector<std::shared_ptr<const Drawing>> gone;
+    for (auto it = drawn_.begin(); it != drawn_.end();) {
+        if (frame_ - it->second.frame <= kKeepUnshownFrames) {
+            ++it;
+            continue;
+        }
+        if (auto d = it->second.drawing.lock()) gone.push_back(std::move(d));
+        it = drawn_.erase(it);
+    }
+    if (gone.empty()) return;
+    {
+        // A showing holder's drawings stay parsed: code may slide them in at any moment.
+        const std::lock_guard lock(mutex_);
+        for (const auto& [name, h] : holders_)
+            if (h.shows)
+                for (const auto& d : h.drawings) std::erase(gone, d);
+        for (const auto& d : gone) onStage_.erase(d.get());
+    }
+    for (const auto& d : gone) d->release();
+}
+
 void Renderer::evict() {
+    letGoOfUndrawn();
     std::erase_if(seen_, [&](const auto& e) { return frame_ - e.second.frame > kKeepFrames; });
     for (auto it = cache_.begin(); it != cache_.end();) {
         const std::uint64_t age = frame_ - it->second.lastUsed;
@@ -1042,6 +1078,7 @@ void Renderer::collectGraphic(const Graphic& g, const Matrix& m, double alpha,
         return;
     }
     const Drawing& d = *g.drawing();
+    noteDrawn(g.drawing());
     const Key key = keyOf(&d, m, RasterKind::Drawing);
     auto [it, first] = seen_.try_emplace(&g, Seen{key, frame_});
     const bool scaling = !first && it->second.frame + 1 == frame_ && it->second.key != key;

@@ -115,7 +115,9 @@ class Renderer {
     // slide it in) lets go of its parsed form once loaded, and again once its raster is made
     // ahead, unless its holder shows; while the holder shows (a screen's panel, hidden for
     // the other screens), the worker parses it again, and lets go of it once the holder goes.
-    // A frame that paints it parses it itself if need be, and from then on it stays parsed.
+    // A frame that paints it parses it itself if need be, and then it stays parsed while
+    // frames draw it: one no frame has drawn (nor the plan made a raster of) for 900 painted
+    // frames lets go of it, unless its holder shows.
     void prepare(std::vector<Ahead> items);
     // The flow is at this step: the plan goes on from there, the steps after it first, then
     // those before it, round again (a game goes back to its title and its choices), except
@@ -198,6 +200,8 @@ class Renderer {
     // Finds the empty blocks of rasters this frame draws rotated, once per raster.
     void mapOccupancy();
     void computeDamage();
+    void noteDrawn(const std::shared_ptr<const Drawing>& d);
+    void letGoOfUndrawn();
     void paintDamage();
     Matrix scalingBase(const Drawing& d, const Matrix& m) const;
     // Ahead-of-time rasterising: the loop side posts and takes in, the worker paints.
@@ -332,6 +336,14 @@ class Renderer {
     // Parsed forms (see prepare): drawings the plan places only outside the stage let go of
     // theirs; those it places on the stage, or a frame has painted, keep them.
     std::set<const Drawing*> offStage_, onStage_;
+    // Drawings frames have drawn, and the painted frame that last drew each: one no frame
+    // has drawn for long lets go of its parsed form (letGoOfUndrawn).
+    struct Drawn {
+        std::weak_ptr<const Drawing> drawing;
+        std::uint64_t frame = 0;
+    };
+    std::unordered_map<const Drawing*, Drawn> drawn_;
+    std::uint64_t lastLetGo_ = 0;
     // Off-stage drawings by holder, and whether the holder showed when last looked at.
     struct Holder {
         std::vector<std::shared_ptr<const Drawing>> drawings;

@@ -315,6 +315,36 @@ TEST_F(RendererTest, DrawingsPlannedOnlyOffTheStageAreParsedAgainWhereAFramePain
     EXPECT_TRUE(below->parsed());
 }
 
+TEST_F(RendererTest, ADrawingNoFrameDrawsForLongLetsGoOfItsParseAndIsParsedAgainWhenDrawn) {
+    // A palette item shown once, then put away while the game goes on: its parse goes after
+    // 900 painted frames (what stays on the stage keeps its own), and it draws as before.
+    auto item = rt::Drawing::load((world.dir / "square.svg").string(), "item");
+    auto shown = std::make_shared<rt::Graphic>(item, item->bounds());
+    world.stage->addChild(shown);
+    auto stays = square();
+    render();
+    world.stage->removeChild(shown.get());
+    const auto paintFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            stays->setX(i % 2);  // something changes: a painted frame
+            render();
+        }
+    };
+    paintFrames(800);
+    EXPECT_TRUE(item->parsed()) << "put away only a while ago";
+    paintFrames(200);
+    EXPECT_FALSE(item->parsed());
+    EXPECT_TRUE(drawing->parsed()) << "drawn by every frame";
+
+    shown->setScaleX(1.5);  // a scale no raster holds: painting it needs the parse
+    shown->setScaleY(1.5);
+    world.stage->addChild(shown);
+    render();
+    expectNear(2, 24, red);
+    expectNear(45, 24, blue);
+    EXPECT_TRUE(item->parsed());
+}
+
 TEST_F(RendererTest, AnOffStageDrawingIsParsedWhileItsHolderShows) {
     // A panel under the stage, held by a scene's child: parsed while that child shows (code
     // may slide it in at any moment), let go again once it is hidden.

@@ -87,6 +87,15 @@ void giveBackFreeMemory() {
 #endif
 }
 
+// The monkey runs frames far faster than a player sees them, so the worker making rasters
+// ahead lags behind the frames: a reading mid-plan would count a cache still filling to its
+// budget as growth. Both readings wait for the plan to catch up, as it has at 30 frames a
+// second, then for the allocator.
+void settle(app::GameApp& game) {
+    game.headless()->renderer().finishPreparing();
+    giveBackFreeMemory();
+}
+
 Memory sample(app::GameApp& game) {
     Memory m = memoryNow();
     heapNow(m);
@@ -197,12 +206,12 @@ int monkeyRun(const Args& a) {
         if (frame / 100 == sampled / 100) return;
         sampled = frame;
         const bool warmNow = !warm.rssKb && frame >= kWarmFrames;
-        if (warmNow) giveBackFreeMemory();
+        if (warmNow) settle(*g.game);
         const Memory m = sample(*g.game);
         write(csv, frame, m, screens.size(), rooms.size());
         if (warmNow) warm = m;
     });
-    giveBackFreeMemory();
+    settle(*g.game);
     const Memory end = sample(*g.game);
     write(csv, monkey.frames(), end, screens.size(), rooms.size());
     const long ran = monkey.frames();
