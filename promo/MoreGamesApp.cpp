@@ -123,7 +123,11 @@ void MoreGamesApp::loadCache() {
     for (const std::string& key : splitKeys(*list)) {
         // The folder is shared with other apps: only digits_digits names an entry.
         const auto ids = GameInfo::parseKey(key);
-        if (!ids || _dicList.count(key)) continue;
+        if (!ids) continue;
+        // Leading zeros name the same entry: it is listed once, under the key it has itself,
+        // or its updates would never find it.
+        const std::string own = GameInfo::keyOf(ids->first, ids->second);
+        if (_dicList.count(own)) continue;
         GameInfo probeIds;
         probeIds.campaign_id = ids->first, probeIds.id_game = ids->second;
         std::optional<std::string> text;
@@ -137,8 +141,8 @@ void MoreGamesApp::loadCache() {
         auto g = GameInfo::fromJson(*j);
         if (!g || g->campaign_id != ids->first || g->id_game != ids->second) continue;
         auto entry = std::make_shared<GameInfo>(std::move(*g));
-        _dicList[key] = entry;
-        _viewList.push_back(key);
+        _dicList[own] = entry;
+        _viewList.push_back(own);
         if (entry->icon_loaded)
             readIconFromCache(entry);
         else

@@ -365,8 +365,10 @@ TEST(Cache, ForeignKeysTooLongListsAndBrokenIconsAreHandledSafely) {
         o.loadIcons(pngOf(8, 8, 1, 2, 3));
     }
     const auto list = cache / ("list_" + kKey + ".jsn");
-    // Another app wrote keys that are no ids, and a broken icon.
-    ASSERT_TRUE(rt::LengthPrefixedFile::write(list, "../../x_1,10_100,abc,11_101,5_"));
+    // Another app wrote keys that are no ids, one entry twice (once with a leading zero),
+    // and a broken icon.
+    const std::string written = "../../x_1,010_100,10_100,abc,11_101,5_";
+    ASSERT_TRUE(rt::LengthPrefixedFile::write(list, written));
     ASSERT_TRUE(
         rt::AtomicFile::write(cache / "11" / "101" / "ico.ibm", std::string_view("garbage")));
     PromoWorld w(dir);
@@ -387,5 +389,5 @@ TEST(Cache, ForeignKeysTooLongListsAndBrokenIconsAreHandledSafely) {
                                 {"featured", 0}});
     big["total"] = 7000;
     OrbiVanta::moreGamesApp->newGamesListFromServer(promo::answers::moreApps(big));
-    EXPECT_EQ(rt::LengthPrefixedFile::read(list), "../../x_1,10_100,abc,11_101,5_");
+    EXPECT_EQ(rt::LengthPrefixedFile::read(list), written);
 }
