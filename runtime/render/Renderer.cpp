@@ -33,6 +33,8 @@ std::size_t budgetFor(int w, int h) {
     return kCacheBudget + static_cast<std::size_t>(saved * 4);  // half of 8 bytes a pixel
 }
 constexpr std::uint64_t kKeepFrames = 90, kKeepUnshownFrames = 900;
+// Painted frames without a raster of their own after which a screen counts as settled.
+constexpr std::uint64_t kSettleFrames = 8;
 // Jobs out at once: enough to keep the worker busy, few enough to follow a new plan.
 constexpr std::size_t kJobsOut = 2;
 // Frames a holder of off-stage drawings shows before they are parsed again.
@@ -271,7 +273,7 @@ void Renderer::finishPreparing() {
         takeInAhead();
         if (aheadNext_ >= ahead_.size()) return;
         const std::size_t before = aheadNext_;
-        postAhead();
+        postAhead(true);
         if (aheadNext_ == before && posted_.empty()) return;  // capped: nothing more fits
     }
 }
@@ -452,7 +454,7 @@ void Renderer::post(const Key& key, const std::shared_ptr<const Drawing>& d, con
     wake_.notify_one();
 }
 
-void Renderer::postAhead() {
+void Renderer::postAhead(bool idle) {
     const Matrix view{viewX_, 0, 0, viewY_, 0, 0};
     while (aheadNext_ < ahead_.size() && posted_.size() < kJobsOut) {
         Ahead& a = ahead_[aheadNext_];
@@ -472,6 +474,11 @@ void Renderer::postAhead() {
         aheadKeys(a, stillKey, baseKey);
         const std::size_t need =
             (still ? jobBytes(stillKey, *d, m) : 0) + (scaled ? jobBytes(baseKey, *d, base) : 0);
+        // A large one waits while the screen still makes rasters of its own: painted meanwhile
+        // it would sit beside them past the budget (a background at 2x is 15.7 MB).
+        if (need > budget_ / 4 && need <= budget_ && !idle && frame_ > 0 &&
+            frame_ - madeByFrame_ < kSettleFrames)
+            return;
         // The next screens matter more than the last one: an item takes the room of rasters
         // of screens shown before, least recently shown first, but not of the working set
         // nor of those made ahead for nearer screens; otherwise the plan waits until it fits,
@@ -770,7 +777,7 @@ void Renderer::evict() {
         }
         it = next;
     }
-    shrinkTo(budget_, frame_, 0);
+    shrinkTo(roomFor(0), frame_, 0);
 }
 
 cairo_surface_t* Renderer::newRaster(const Rect& box) {
@@ -778,7 +785,7 @@ cairo_surface_t* Renderer::newRaster(const Rect& box) {
     // one's pile on top of them; what the last frame showed is likely shown again in this
     // one and stays.
     const auto bytes = static_cast<std::size_t>(box.w * box.h * 4);
-    shrinkTo(budget_ > bytes ? budget_ - bytes : 0, frame_ - 1, 0);
+    shrinkTo(roomFor(bytes), frame_ - 1, 0);
     return newSurface(box);
 }
 
@@ -787,7 +794,7 @@ bool Renderer::render(const Stage& stage) {
         // An idle frame: a good moment to take in and hand out work made ahead.
         followHolders(stage);
         takeInAhead();
-        postAhead();
+        postAhead(true);
         evict();
         return false;
     }
@@ -1110,6 +1117,7 @@ void Renderer::collectGraphic(const Graphic& g, const Matrix& m, double alpha,
 }
 
 const Renderer::Raster& Renderer::rasterise(const Key& key, const Drawing& d, const Matrix& m) {
+    madeByFrame_ = frame_;
     const Rect box = deviceBox(d.bounds(), m, 1);
     Raster nr;
     nr.ox = box.x, nr.oy = box.y;
@@ -1127,7 +1135,7 @@ void Renderer::paintPending(std::uint64_t keepFrom) {
     work.swap(pending_);
     // The new rasters count already (and stay, shown in this frame): the last screen's
     // make their room before their pixels exist, so the two are never held at once.
-    shrinkTo(budget_, keepFrom, 0);
+    shrinkTo(roomFor(0), keepFrom, 0);
     for (const Pending& p : work) p.raster->surface = newSurface(p.box);
     {
         // Painted by a frame: it is in use now, and stays parsed.
@@ -1203,8 +1211,14 @@ void Renderer::postNextLevel(const std::shared_ptr<const Drawing>& d, const Matr
     const std::size_t bytes = jobBytes(key, *d, next);
     if (bytes == 0) return;
     // Only into room the cache has or gives up anyway: the frame makes it itself otherwise.
-    shrinkTo(budget_ - std::min(budget_, postedBytes_ + bytes), frame_ - 1, 0);
+    shrinkTo(roomFor(bytes), frame_ - 1, 0);
     if (cacheBytes_ + postedBytes_ + bytes <= budget_) post(key, d, next, true, rotated);
+}
+
+// What the cache may hold beside `bytes` more: the jobs out are on their way in, and one the
+// worker paints meanwhile would otherwise take the process past the budget.
+std::size_t Renderer::roomFor(std::size_t bytes) const {
+    return budget_ - std::min(budget_, postedBytes_ + bytes);
 }
 
 double Renderer::scaleOf(const Key& k) {

@@ -59,7 +59,10 @@ class Stage;
 //   budget: they take the room of rasters of screens shown before, then of those made ahead
 //   for screens further on in the flow (followFlow), never of the working set nor of those
 //   made ahead for nearer screens, and only when that makes enough room; otherwise they
-//   wait, so nothing is thrown away for them in vain nor on arrival.
+//   wait, so nothing is thrown away for them in vain nor on arrival. Frames making room count
+//   the jobs out as well. One over a quarter of the budget waits until the screen has made no
+//   raster of its own for kSettleFrames painted frames, or an idle frame comes: painted
+//   beside a screen still filling the budget, it took the process past it.
 // - A shown raster outside the working set unused for 90 painted frames goes regardless;
 //   one made ahead after 900 painted frames unshown.
 // - A drawing mirrored across its vertical axis is drawn flipped from its unmirrored
@@ -200,6 +203,7 @@ class Renderer {
     // Finds the empty blocks of rasters this frame draws rotated, once per raster.
     void mapOccupancy();
     void computeDamage();
+    std::size_t roomFor(std::size_t bytes) const;
     void noteDrawn(const std::shared_ptr<const Drawing>& d);
     void letGoOfUndrawn();
     void paintDamage();
@@ -219,7 +223,7 @@ class Renderer {
         // painted in bands on several threads.
         bool hurried = false;
     };
-    void postAhead();
+    void postAhead(bool idle = false);
     void takeInAhead();
     // Bytes a job for key would add: 0 when cached, out already or not rasterisable.
     std::size_t jobBytes(const Key& key, const Drawing& d, const Matrix& m) const;
@@ -315,6 +319,7 @@ class Renderer {
 
     std::vector<Ahead> ahead_;
     std::size_t aheadNext_ = 0;
+    std::uint64_t madeByFrame_ = 0;  // the last painted frame that rasterised for itself
     // The credit of the last shown raster evicted: rasters drawn since stand above it.
     double inflation_ = 0;
     int flowStep_ = 0, flowStart_ = 0;  // where the flow is, and its first step
