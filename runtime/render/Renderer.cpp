@@ -469,9 +469,12 @@ void Renderer::postAhead(bool idle) {
         const Matrix shown = view * a.m;
         const Matrix m = unmirrored(shown);  // drawn flipped from the unmirrored raster
         const Matrix base = d ? scalingBase(*d, shown) : Matrix{};
-        const bool still = d && !a.inBetween, scaled = d && (a.animated || a.inBetween);
         Key stillKey, baseKey;
         aheadKeys(a, stillKey, baseKey);
+        // One made ahead before and let go unshown waits until a frame asks for it: the
+        // player's path went elsewhere, and the plan came round to it again and again.
+        const bool still = d && !a.inBetween && !wasted_.count(stillKey);
+        const bool scaled = d && (a.animated || a.inBetween) && !wasted_.count(baseKey);
         const std::size_t need =
             (still ? jobBytes(stillKey, *d, m) : 0) + (scaled ? jobBytes(baseKey, *d, base) : 0);
         // A large one waits while the screen still makes rasters of its own: painted meanwhile
@@ -666,6 +669,7 @@ Renderer::Raster& Renderer::store(const Key& key, Raster r) {
 }
 
 void Renderer::drop(std::map<Key, Raster>::iterator it) {
+    if (!it->second.shown && it->second.planned > 0) wasted_.insert(it->first);
     cacheBytes_ -= it->second.bytes;
     if (!it->second.shown) unshownBytes_ -= it->second.bytes;
     cairo_surface_destroy(it->second.surface);
@@ -1118,6 +1122,7 @@ void Renderer::collectGraphic(const Graphic& g, const Matrix& m, double alpha,
 
 const Renderer::Raster& Renderer::rasterise(const Key& key, const Drawing& d, const Matrix& m) {
     madeByFrame_ = frame_;
+    wasted_.erase(key);
     const Rect box = deviceBox(d.bounds(), m, 1);
     Raster nr;
     nr.ox = box.x, nr.oy = box.y;

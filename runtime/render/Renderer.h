@@ -63,6 +63,9 @@ class Stage;
 //   the jobs out as well. One over a quarter of the budget waits until the screen has made no
 //   raster of its own for kSettleFrames painted frames, or an idle frame comes: painted
 //   beside a screen still filling the budget, it took the process past it.
+// - A raster made ahead and dropped unshown is not made ahead again until a frame makes it
+//   itself: the plan came round to the screens the player did not take, and threw away
+//   two in three of the rasters it made.
 // - A shown raster outside the working set unused for 90 painted frames goes regardless;
 //   one made ahead after 900 painted frames unshown.
 // - A drawing mirrored across its vertical axis is drawn flipped from its unmirrored
@@ -319,6 +322,8 @@ class Renderer {
 
     std::vector<Ahead> ahead_;
     std::size_t aheadNext_ = 0;
+    // Rasters made ahead and let go unshown, until a frame makes one of them itself.
+    std::set<Key> wasted_;
     std::uint64_t madeByFrame_ = 0;  // the last painted frame that rasterised for itself
     // The credit of the last shown raster evicted: rasters drawn since stand above it.
     double inflation_ = 0;

@@ -596,6 +596,24 @@ TEST(RasterCacheTest, ALargeRasterMadeAheadWaitsUntilTheScreenStopsMakingItsOwn)
     screens.expectMadeOnVisits({{1, 0}});
 }
 
+TEST(RasterCacheTest, ARasterMadeAheadAndLetGoUnshownWaitsUntilAFrameAsksForIt) {
+    rt_test::RuntimeWorld world;
+    CacheScreens screens(world);
+    rt::Renderer& r = screens.renderer;
+    screens.show({0});
+    r.prepare({{screens.drawings[1], {}, rt::Matrix{}}});
+    r.finishPreparing();
+    ASSERT_EQ(r.stats().preparedAhead, 1u);
+    // The player went elsewhere: a screen that needs the whole budget lets it go unshown.
+    screens.show({2, 3, 4});
+    // There is room again, and the plan comes back to it: it is not made a second time.
+    screens.show({0});
+    r.render(*world.stage);  // idle
+    r.finishPreparing();
+    EXPECT_EQ(r.stats().preparedAhead, 1u);
+    screens.expectMadeOnVisits({{1, 1}});
+}
+
 TEST(RasterCacheTest, AStateHiddenWhileItsScreenStaysIsNotMadeAgain) {
     rt_test::RuntimeWorld world;
     CacheScreens screens(world);
