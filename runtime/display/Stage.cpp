@@ -32,7 +32,7 @@ Hit hitNode(DisplayObject& node, Point inParent) {
     // A container that takes no input at all lets the pointer through to what is below.
     if (!c.mouseEnabled() && !c.mouseChildren()) return {};
     const Point p = c.localMatrix().inverted().apply(inParent);
-    const auto kids = c.children();
+    const auto& kids = c.children();  // a hit test changes nothing: no copy per move
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         Hit h = hitNode(**it, p);
         if (!h.hit) continue;

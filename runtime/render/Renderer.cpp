@@ -175,9 +175,12 @@ void rasteriseJob(const Drawing& d, const Matrix& m, const Rect& box, cairo_surf
     cairo_surface_mark_dirty(target);
 }
 
-// Longest run of increasing values; marks the members in keep.
-void longestIncreasing(const std::vector<int>& v, std::vector<bool>& keep) {
-    std::vector<int> tails, tailIdx, prev(v.size(), -1);
+// Longest run of increasing values; marks the members in keep. The other three are its
+// working lists, passed in so that their room is kept from call to call.
+void longestIncreasing(const std::vector<int>& v, std::vector<bool>& keep, std::vector<int>& tails,
+                       std::vector<int>& tailIdx, std::vector<int>& prev) {
+    tails.clear(), tailIdx.clear();
+    prev.assign(v.size(), -1);
     for (std::size_t i = 0; i < v.size(); ++i) {
         const auto pos = static_cast<std::size_t>(
             std::lower_bound(tails.begin(), tails.end(), v[i]) - tails.begin());
@@ -862,16 +865,28 @@ void Renderer::computeDamage() {
         damage_.push_back(screen);
         return;
     }
-    std::vector<PixelRect> raw;
-    std::unordered_map<SlotId, int, SlotHash> before;
-    before.reserve(lastOps_.size());
+    // Every list here keeps its room from frame to frame: a painted frame allocates none.
+    DamageScratch& w = scratch_;
+    std::vector<PixelRect>& raw = w.raw;
+    raw.clear();
+    // The last frame's slots, sorted: a lookup per operation.
+    auto& before = w.before;
+    before.clear();
     for (std::size_t i = 0; i < lastOps_.size(); ++i)
-        before.emplace(SlotId{lastOps_[i].node, lastOps_[i].slot}, static_cast<int>(i));
-    std::vector<bool> matched(lastOps_.size(), false);
-    std::vector<int> order, orderOp;  // old indices of unchanged ops, in their new order
+        before.push_back({SlotId{lastOps_[i].node, lastOps_[i].slot}, static_cast<int>(i)});
+    std::sort(before.begin(), before.end());
+    std::vector<bool>& matched = w.matched;
+    matched.assign(lastOps_.size(), false);
+    // Old indices of unchanged ops, in their new order.
+    std::vector<int>&order = w.order, &orderOp = w.orderOp;
+    order.clear(), orderOp.clear();
     for (std::size_t i = 0; i < ops_.size(); ++i) {
         const Op& op = ops_[i];
-        auto it = before.find(SlotId{op.node, op.slot});
+        const SlotId id{op.node, op.slot};
+        auto it = std::lower_bound(before.begin(), before.end(), id,
+                                   [](const auto& e, const SlotId& k) { return e.first < k; });
+        if (it != before.end() && !(it->first == id)) it = before.end();
+        // A slot drawn twice in one frame matches its first old operation, as a map would.
         if (it == before.end() || matched[it->second]) {
             raw.push_back(op.bounds);
             continue;
@@ -887,8 +902,8 @@ void Renderer::computeDamage() {
     for (std::size_t j = 0; j < lastOps_.size(); ++j)
         if (!matched[j]) raw.push_back(lastOps_[j].bounds);
     // Unchanged operations that changed places in the stacking repaint where they are.
-    std::vector<bool> inPlace;
-    longestIncreasing(order, inPlace);
+    std::vector<bool>& inPlace = w.inPlace;
+    longestIncreasing(order, inPlace, w.tails, w.tailIdx, w.prev);
     for (std::size_t k = 0; k < order.size(); ++k)
         if (!inPlace[k]) raw.push_back(ops_[orderOp[k]].bounds);
     for (PixelRect& r : raw) r = r.intersected(screen);

@@ -285,7 +285,7 @@ class Renderer {
     struct SlotId {
         const void* node;
         int slot;
-        bool operator==(const SlotId&) const = default;
+        auto operator<=>(const SlotId&) const = default;
     };
     struct SlotHash {
         std::size_t operator()(const SlotId& id) const {
@@ -317,6 +317,14 @@ class Renderer {
     static constexpr int kPaintBands = 4;
     PartPool painters_{kPaintBands - 1};
     std::vector<PixelRect> damage_;
+    // computeDamage's working lists, kept from frame to frame.
+    struct DamageScratch {
+        std::vector<std::pair<SlotId, int>> before;
+        std::vector<PixelRect> raw;
+        std::vector<bool> matched, inPlace;
+        std::vector<int> order, orderOp, tails, tailIdx, prev;
+    };
+    DamageScratch scratch_;
     std::size_t cacheBytes_ = 0, unshownBytes_ = 0;
     std::size_t rasterised_ = 0, framesPainted_ = 0, pixelsPainted_ = 0, preparedAhead_ = 0;
 
