@@ -496,10 +496,15 @@ struct CacheScreens {
     std::vector<std::shared_ptr<const rt::Drawing>> drawings;
 };
 
-TEST(RasterCacheTest, TheLastScreenGivesWayToTheNextOnesMadeAheadAndAShownScreenStaysWhole) {
+// Each test on a world and a 2x renderer of its own.
+class RasterCacheTest : public ::testing::Test {
+  protected:
     rt_test::RuntimeWorld world;
-    CacheScreens screens(world);
+    CacheScreens screens{world};
     rt::Renderer& r = screens.renderer;
+};
+
+TEST_F(RasterCacheTest, TheLastScreenGivesWayToTheNextOnesMadeAheadAndAShownScreenStaysWhole) {
     screens.show({0, 1});
     // Made ahead: the next screen's drawing fits beside this one's, the one after does not
     // and waits.
@@ -527,10 +532,7 @@ TEST(RasterCacheTest, TheLastScreenGivesWayToTheNextOnesMadeAheadAndAShownScreen
     EXPECT_EQ(screens.made(), whole);
 }
 
-TEST(RasterCacheTest, ASmallRasterOfADetailedDrawingOutlastsAPlainLargeOneShownAfterIt) {
-    rt_test::RuntimeWorld world;
-    CacheScreens screens(world);
-    rt::Renderer& r = screens.renderer;
+TEST_F(RasterCacheTest, ASmallRasterOfADetailedDrawingOutlastsAPlainLargeOneShownAfterIt) {
     // A card of many shapes: small in pixels, slow to paint again.
     const auto file = world.dir / "card.svg";
     {
@@ -551,10 +553,7 @@ TEST(RasterCacheTest, ASmallRasterOfADetailedDrawingOutlastsAPlainLargeOneShownA
     screens.expectMadeOnVisits({{card, 0}, {0, 1}});
 }
 
-TEST(RasterCacheTest, ThePlanGoesOnFromWhereTheFlowIsAndRoundAgainButNotToTheStart) {
-    rt_test::RuntimeWorld world;
-    CacheScreens screens(world);
-    rt::Renderer& r = screens.renderer;
+TEST_F(RasterCacheTest, ThePlanGoesOnFromWhereTheFlowIsAndRoundAgainButNotToTheStart) {
     screens.show({4});
     // Steps 1 (the start) to 4; the flow is at 4: room beside the shown screen for two more.
     std::vector<rt::Renderer::Ahead> plan;
@@ -571,12 +570,9 @@ TEST(RasterCacheTest, ThePlanGoesOnFromWhereTheFlowIsAndRoundAgainButNotToTheSta
     screens.expectMadeOnVisits({{3, 0}, {1, 0}, {0, 1}});
 }
 
-TEST(RasterCacheTest, ALargeRasterMadeAheadWaitsUntilTheScreenStopsMakingItsOwn) {
+TEST_F(RasterCacheTest, ALargeRasterMadeAheadWaitsUntilTheScreenStopsMakingItsOwn) {
     // Painted beside a screen that is still making its rasters, a screen-sized raster made
     // ahead would take the process past the budget until the frames let go of something.
-    rt_test::RuntimeWorld world;
-    CacheScreens screens(world);
-    rt::Renderer& r = screens.renderer;
     screens.show({0});
     r.prepare({{screens.drawings[1], {}, rt::Matrix{}}});
     for (int i = 0; i < 20; ++i) {  // a card at a new size every frame: a new raster
@@ -596,10 +592,7 @@ TEST(RasterCacheTest, ALargeRasterMadeAheadWaitsUntilTheScreenStopsMakingItsOwn)
     screens.expectMadeOnVisits({{1, 0}});
 }
 
-TEST(RasterCacheTest, ARasterMadeAheadAndLetGoUnshownWaitsUntilAFrameAsksForIt) {
-    rt_test::RuntimeWorld world;
-    CacheScreens screens(world);
-    rt::Renderer& r = screens.renderer;
+TEST_F(RasterCacheTest, ARasterMadeAheadAndLetGoUnshownWaitsUntilAFrameAsksForIt) {
     screens.show({0});
     r.prepare({{screens.drawings[1], {}, rt::Matrix{}}});
     r.finishPreparing();
@@ -614,10 +607,7 @@ TEST(RasterCacheTest, ARasterMadeAheadAndLetGoUnshownWaitsUntilAFrameAsksForIt) 
     screens.expectMadeOnVisits({{1, 1}});
 }
 
-TEST(RasterCacheTest, AStateHiddenWhileItsScreenStaysIsNotMadeAgain) {
-    rt_test::RuntimeWorld world;
-    CacheScreens screens(world);
-    rt::Renderer& r = screens.renderer;
+TEST_F(RasterCacheTest, AStateHiddenWhileItsScreenStaysIsNotMadeAgain) {
     screens.show({0, 1});
     // A card that glows on hover (8 MB with its glow) and a badge shown on press.
     auto card = std::make_shared<rt::Container>();
