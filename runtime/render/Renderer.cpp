@@ -458,7 +458,6 @@ void Renderer::post(const Key& key, const std::shared_ptr<const Drawing>& d, con
 }
 
 void Renderer::postAhead(bool idle) {
-    const Matrix view{viewX_, 0, 0, viewY_, 0, 0};
     while (aheadNext_ < ahead_.size() && posted_.size() < kJobsOut) {
         Ahead& a = ahead_[aheadNext_];
         if (!a.drawing && a.load) {
@@ -469,17 +468,13 @@ void Renderer::postAhead(bool idle) {
             }
         }
         const Drawing* d = a.drawing.get();
-        const Matrix shown = view * a.m;
-        const Matrix m = unmirrored(shown);  // drawn flipped from the unmirrored raster
-        const Matrix base = d ? scalingBase(*d, shown) : Matrix{};
-        Key stillKey, baseKey;
-        aheadKeys(a, stillKey, baseKey);
+        const AheadJobs jobs = aheadJobs(a);
         // One made ahead before and let go unshown waits until a frame asks for it: the
         // player's path went elsewhere, and the plan came round to it again and again.
-        const bool still = d && !a.inBetween && !wasted_.count(stillKey);
-        const bool scaled = d && (a.animated || a.inBetween) && !wasted_.count(baseKey);
-        const std::size_t need =
-            (still ? jobBytes(stillKey, *d, m) : 0) + (scaled ? jobBytes(baseKey, *d, base) : 0);
+        const bool still = jobs.stillKey.owner && !wasted_.count(jobs.stillKey);
+        const bool scaled = jobs.baseKey.owner && !wasted_.count(jobs.baseKey);
+        const std::size_t need = (still ? jobBytes(jobs.stillKey, *d, jobs.still) : 0) +
+                                 (scaled ? jobBytes(jobs.baseKey, *d, jobs.base) : 0);
         // A large one waits while the screen still makes rasters of its own: painted meanwhile
         // it would sit beside them past the budget (a background at 2x is 15.7 MB).
         if (need > budget_ / 4 && need <= budget_ && !idle && frame_ > 0 &&
@@ -499,18 +494,25 @@ void Renderer::postAhead(bool idle) {
         }
         ++aheadNext_;
         if (need == 0 || need > budget_) continue;
-        if (still) post(stillKey, a.drawing, m);
-        if (scaled) post(baseKey, a.drawing, base);
+        if (still) post(jobs.stillKey, a.drawing, jobs.still);
+        if (scaled) post(jobs.baseKey, a.drawing, jobs.base);
     }
 }
 
-void Renderer::aheadKeys(const Ahead& a, Key& still, Key& base) const {
-    still = base = Key{};
+Renderer::AheadJobs Renderer::aheadJobs(const Ahead& a) const {
+    AheadJobs out;
     const Drawing* d = a.drawing.get();
-    if (!d) return;
+    if (!d) return out;
     const Matrix shown = Matrix{viewX_, 0, 0, viewY_, 0, 0} * a.m;
-    if (!a.inBetween) still = keyOf(d, unmirrored(shown), RasterKind::Drawing);
-    if (a.animated || a.inBetween) base = keyOf(d, scalingBase(*d, shown), RasterKind::Drawing);
+    if (!a.inBetween) {
+        out.still = unmirrored(shown);  // drawn flipped from the unmirrored raster
+        out.stillKey = keyOf(d, out.still, RasterKind::Drawing);
+    }
+    if (a.animated || a.inBetween) {
+        out.base = scalingBase(*d, shown);
+        out.baseKey = keyOf(d, out.base, RasterKind::Drawing);
+    }
+    return out;
 }
 
 void Renderer::followFlow(int step) {
@@ -529,9 +531,8 @@ void Renderer::followFlow(int step) {
     // What was made ahead takes its new place; what the plan no longer asks for goes first.
     replanned_.clear();
     for (std::size_t i = 0; i < ahead_.size(); ++i) {
-        Key keys[2];
-        aheadKeys(ahead_[i], keys[0], keys[1]);
-        for (const Key& k : keys)
+        const AheadJobs jobs = aheadJobs(ahead_[i]);
+        for (const Key& k : {jobs.stillKey, jobs.baseKey})
             if (k.owner) replanned_.try_emplace(k, i + 1);
     }
     for (auto& [key, r] : cache_) {
@@ -819,7 +820,6 @@ bool Renderer::render(const Stage& stage) {
     mapOccupancy();
     computeDamage();
     if (!damage_.empty()) paintDamage();
-
     std::swap(ops_, lastOps_);
     evict();
     postAhead();

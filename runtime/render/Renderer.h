@@ -259,8 +259,13 @@ class Renderer {
                                                            std::size_t keepAheadTo);
     // Drops what the policy gives up first until the cache holds at most target bytes.
     void shrinkTo(std::size_t target, std::uint64_t keepFrom, std::size_t keepAheadTo);
-    // The raster keys an item of the plan asks for (each zero-owned when not asked).
-    void aheadKeys(const Ahead& a, Key& still, Key& base) const;
+    // The rasters an item of the plan asks for: its still one and the one its scaling draws
+    // from, each under its device matrix (a key is zero-owned when not asked).
+    struct AheadJobs {
+        Matrix still, base;
+        Key stillKey, baseKey;
+    };
+    AheadJobs aheadJobs(const Ahead& a) const;
     // A surface for a raster made while a frame waits.
     cairo_surface_t* newRaster(const Rect& box);
     void evict();
