@@ -1126,10 +1126,11 @@ void Renderer::collectGraphic(const Graphic& g, const Matrix& m, double alpha,
     Matrix base;
     Op op;
     op.node = &g, op.kind = OpKind::Scaled, op.alpha = alpha;
-    op.raster = &scalingRaster(d, m, base);
+    const Raster* below = growing ? levelBelowWhileMade(g.drawing(), m, base) : nullptr;
+    op.raster = below ? below : &scalingRaster(d, m, base);
     op.key = keyOf(&d, base, RasterKind::Drawing);
     op.m = m * base.inverted();
-    if (growing && worker_.joinable()) postNextLevel(g.drawing(), base, isRotated(op));
+    if (growing && !below && worker_.joinable()) postNextLevel(g.drawing(), base, isRotated(op));
     const Raster& r = *op.raster;
     op.bounds = padded(pixelBox(op.m.apply(Rect{r.ox, r.oy, double(r.w), double(r.h)})), 1);
     out.push_back(op);
@@ -1219,6 +1220,40 @@ const Renderer::Raster& Renderer::scalingRaster(const Drawing& d, const Matrix& 
     const Key key = keyOf(&d, base, RasterKind::Drawing);
     if (const Raster* r = findOrTakeOver(key)) return *r;
     return rasterise(key, d, base);
+}
+
+const Renderer::Raster* Renderer::levelBelowWhileMade(const std::shared_ptr<const Drawing>& d,
+                                                      const Matrix& m, Matrix& base) {
+    // A growing scale that reaches a level not made yet draws from the level below for a
+    // frame or two, a little soft, while the worker makes it: a screen-sized level made by
+    // the frame itself kept it waiting 15 to 30 ms at 2x.
+    if (!worker_.joinable()) return nullptr;
+    const Matrix level = scalingBase(*d, m);
+    const Key key = keyOf(d.get(), level, RasterKind::Drawing);
+    if (find(key, 0)) return nullptr;
+    // The nearest level below that is made: the worker may still be on the one in between.
+    Matrix lower = level;
+    Key lowerKey = key;
+    for (;;) {
+        const Matrix next = scalingBase(*d, Matrix{lower.a / 2, 0, 0, lower.d / 2, 0, 0});
+        const Key nextKey = keyOf(d.get(), next, RasterKind::Drawing);
+        if (nextKey == lowerKey) return nullptr;  // the smallest level: none made below
+        lower = next, lowerKey = nextKey;
+        if (find(lowerKey, 0)) break;
+    }
+    if (!posted_.count(key)) {
+        const std::size_t bytes = jobBytes(key, *d, level);
+        if (bytes == 0) return nullptr;
+        // The level below goes once this one is drawn, so its room counts.
+        const std::size_t leaving = std::min(find(lowerKey, 0)->bytes, bytes);
+        shrinkTo(roomFor(bytes - leaving), frame_ - 1, 0);
+        if (cacheBytes_ + postedBytes_ + bytes > budget_ + leaving) return nullptr;
+        post(key, d, level, true, m.b != 0 || m.c != 0);
+    }
+    takeInAhead();
+    if (find(key, 0)) return nullptr;  // done meanwhile
+    base = lower;
+    return find(lowerKey, 0);
 }
 
 void Renderer::postNextLevel(const std::shared_ptr<const Drawing>& d, const Matrix& base,

@@ -70,6 +70,9 @@ class Stage;
 //   one made ahead after 900 painted frames unshown.
 // - A drawing mirrored across its vertical axis is drawn flipped from its unmirrored
 //   raster; a raster for an animated scale holds no more pixels than the screen.
+// - A growing scale that reaches a level not made yet draws from the nearest level below
+//   while the worker makes it (the level it leaves counts as room), rather than the frame
+//   painting a screen-sized level itself.
 class Renderer {
   public:
     Renderer(int pixelWidth, int pixelHeight);
@@ -233,6 +236,10 @@ class Renderer {
     // first: ahead of every job waiting; blocks: see Job.
     void post(const Key& key, const std::shared_ptr<const Drawing>& d, const Matrix& m,
               bool first = false, bool blocks = false);
+    // The level below the one a growing scale m needs, with base set to it, while the worker
+    // makes that one; null when the frame is to draw from that level itself.
+    const Raster* levelBelowWhileMade(const std::shared_ptr<const Drawing>& d, const Matrix& m,
+                                      Matrix& base);
     // Has the worker make the level of scale after base.
     void postNextLevel(const std::shared_ptr<const Drawing>& d, const Matrix& base, bool rotated);
     static double scaleOf(const Key& k);

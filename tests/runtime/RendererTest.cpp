@@ -140,6 +140,45 @@ TEST_F(RendererTest, AGrowingScaleHasItsNextLevelMadeAheadAndWaitsForIt) {
     EXPECT_EQ(renderer.stats().preparedAhead, 2u);
 }
 
+TEST_F(RendererTest, AGrowingScaleDrawsFromTheLevelBelowWhileTheWorkerMakesItsLevel) {
+    // The worker is busy with a plan of slow drawings: the levels a growing scale reaches
+    // come after the job it is painting. The frames draw from the level below meanwhile,
+    // instead of waiting or painting the level themselves.
+    const auto file = world.dir / "busy.svg";
+    {
+        std::ofstream busy(file);
+        busy << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' "
+                "viewBox='0 0 100 100'>";
+        for (int i = 0; i < 400; ++i)
+            busy << "<circle cx='" << i % 20 * 5 << "' cy='" << i / 20 * 5
+                 << "' r='4' fill='#FF6F91' fill-opacity='0.5' stroke='#5B4636'/>";
+        busy << "</svg>";
+    }
+    const auto slow = rt::Drawing::load(file.string(), "busy");
+    std::vector<rt::Renderer::Ahead> plan;
+    for (int i = 0; i < 12; ++i)
+        plan.push_back({slow, {}, rt::Matrix{8.0 + i, 0, 0, 8.0 + i, 0, 0}});
+    renderer.prepare(plan);
+    auto g = square();
+    for (double scale : {0.3, 0.4, 0.6, 0.9, 1.3, 1.8}) {
+        g->setScaleX(scale);
+        g->setScaleY(scale);
+        render();
+        const int size = static_cast<int>(32 * scale);
+        expectNear(1, size / 2, red);
+        expectNear(size - 2, size / 2, blue);
+        expectNear(size + 2, size / 2, black);
+    }
+    EXPECT_EQ(renderer.stats().rasterised, 2u);  // the first, still frame and level 0.5
+    renderer.finishPreparing();
+    // Once the worker is done the frames draw from its levels; they made none of them.
+    g->setScaleX(1.9), g->setScaleY(1.9);
+    render();
+    expectNear(1, 30, red);
+    expectNear(58, 30, blue);
+    EXPECT_EQ(renderer.stats().rasterised, 2u);
+}
+
 TEST_F(RendererTest, ShownDrawingsThatInputReachesHaveTheirHitMasksMadeAhead) {
     renderer.prepare({});  // starts the worker
     const auto file = world.dir / "square.svg";
