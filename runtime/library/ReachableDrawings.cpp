@@ -33,8 +33,16 @@ struct Walk {
     std::vector<Found> found;
     std::set<std::string> path;
 
+    // Where a drawing lies: the root's child it is under, and the named clips below that one
+    // down to it, as far as every clip on the way has a name.
+    struct Trail {
+        std::string holder;
+        std::vector<std::string> within;
+        bool named = true;
+    };
+
     void symbol(const std::string& name, const Matrix& m, bool animated, bool inBetween,
-                int rootFrame, int depth, bool sure, const std::string& holder = {}) {
+                int rootFrame, int depth, bool sure, const Trail& trail) {
         const Symbol* s = library.symbol(name);
         if (!s || depth > kMaxDepth || !path.insert(name).second) return;
         for (const Placement& p : s->placements) {
@@ -57,20 +65,27 @@ struct Walk {
                 const bool key = keys.count(f) > 0;
                 if (key || moves)
                     place(p, m * matrixOf(transformAt(p, f)), scales, scales && (inBetween || !key),
-                          frame, depth, sure && always, depth == 0 ? p.name : holder);
+                          frame, depth, sure && always, depth == 0 ? Trail{p.name} : trail);
             }
         }
         path.erase(name);
     }
 
     void place(const Placement& p, const Matrix& m, bool animated, bool inBetween, int rootFrame,
-               int depth, bool sure, const std::string& holder) {
-        if (p.kind == Placement::Kind::Clip)
-            return symbol(p.ref, m, animated, inBetween, rootFrame, depth + 1, sure, holder);
+               int depth, bool sure, const Trail& trail) {
+        if (p.kind == Placement::Kind::Clip) {
+            Trail below = trail;
+            if (depth > 0 && below.named) {
+                below.named = !p.name.empty();
+                if (below.named) below.within.push_back(p.name);
+            }
+            return symbol(p.ref, m, animated, inBetween, rootFrame, depth + 1, sure, below);
+        }
         if (p.kind != Placement::Kind::Art) return;
         Renderer::Ahead a;
         a.load = [&lib = library, id = p.ref] { return lib.drawing(id); };
-        a.m = m, a.animated = animated, a.inBetween = inBetween, a.holder = holder;
+        a.m = m, a.animated = animated, a.inBetween = inBetween;
+        a.holder = trail.holder, a.within = trail.within;
         a.step = rootFrame;
         found.push_back({rootFrame, sure, std::move(a)});
     }
@@ -80,7 +95,7 @@ struct Walk {
 
 std::vector<Renderer::Ahead> reachableDrawings(Library& library, const std::string& className) {
     Walk w{library, {}, {}};
-    w.symbol(className, Matrix{}, false, false, 1, 0, true);
+    w.symbol(className, Matrix{}, false, false, 1, 0, true, {});
     // Nearest frames first; within a frame what shows for certain before what code may show.
     std::stable_sort(w.found.begin(), w.found.end(), [](const Found& x, const Found& y) {
         return x.rootFrame != y.rootFrame ? x.rootFrame < y.rootFrame : x.sure && !y.sure;

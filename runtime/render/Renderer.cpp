@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <mutex>
 
 #include "runtime/display/Container.h"
@@ -39,6 +40,10 @@ constexpr std::uint64_t kSettleFrames = 8;
 constexpr std::size_t kJobsOut = 2;
 // Frames a holder of off-stage drawings shows before they are parsed again.
 constexpr int kHolderFrames = 3;
+// How often, in painted frames, the plan looks again at what it passed over as hidden.
+constexpr std::uint64_t kRecheckFrames = 15;
+// The place of a raster made ahead for something hidden: after every planned one.
+constexpr std::size_t kPassedOver = std::numeric_limits<std::size_t>::max();
 
 constexpr double kMaxRaster = 4096;
 // More separate damage than this is painted as one frame.
@@ -245,6 +250,7 @@ Renderer::~Renderer() {
 void Renderer::prepare(std::vector<Ahead> items) {
     ahead_ = std::move(items);
     aheadNext_ = 0;
+    passedOver_.clear();
     flowStep_ = 0;
     flowStart_ = ahead_.empty() ? 0 : ahead_.front().step;
     for (const Ahead& a : ahead_) flowStart_ = std::min(flowStart_, a.step);
@@ -457,7 +463,46 @@ void Renderer::post(const Key& key, const std::shared_ptr<const Drawing>& d, con
     wake_.notify_one();
 }
 
+bool Renderer::hiddenOnStage(const Ahead& a) const {
+    if (!stage_ || a.holder.empty()) return false;
+    for (const auto& scene : stage_->children()) {
+        if (scene->kind() != NodeKind::Container) continue;
+        DisplayPtr n = static_cast<const Container&>(*scene).getChildByName(a.holder);
+        if (!n) continue;
+        for (const DisplayObject* o = n.get(); o; o = o->parent())
+            if (!o->visible()) return true;
+        for (const std::string& name : a.within) {
+            if (n->kind() != NodeKind::Container) return false;
+            n = static_cast<const Container&>(*n).getChildByName(name);
+            if (!n) return false;  // on another of its clip's frames: it may yet show
+            if (!n->visible()) return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void Renderer::passOver(const Ahead& a) {
+    // What was made ahead for it and not shown goes before whatever else was made ahead.
+    const AheadJobs jobs = aheadJobs(a);
+    for (const Key& k : {jobs.stillKey, jobs.baseKey})
+        if (auto it = cache_.find(k); k.owner && it != cache_.end() && !it->second.shown)
+            it->second.planned = kPassedOver;
+}
+
+void Renderer::comeBackToShown() {
+    // Every so often the plan looks again at what it passed over: code may show it now.
+    if (passedOver_.empty() || frame_ < recheckAt_) return;
+    recheckAt_ = frame_ + kRecheckFrames;
+    std::erase_if(passedOver_, [&](std::size_t i) {
+        if (i >= ahead_.size() || hiddenOnStage(ahead_[i])) return false;
+        aheadNext_ = std::min(aheadNext_, i);
+        return true;
+    });
+}
+
 void Renderer::postAhead(bool idle) {
+    comeBackToShown();
     while (aheadNext_ < ahead_.size() && posted_.size() < kJobsOut) {
         Ahead& a = ahead_[aheadNext_];
         if (!a.drawing && a.load) {
@@ -466,6 +511,11 @@ void Renderer::postAhead(bool idle) {
             } catch (const std::exception&) {
                 // Missing art fails where it is placed, not ahead of time.
             }
+        }
+        if (hiddenOnStage(a)) {
+            passOver(a);
+            passedOver_.push_back(aheadNext_++);
+            continue;
         }
         const Drawing* d = a.drawing.get();
         const AheadJobs jobs = aheadJobs(a);
@@ -528,6 +578,7 @@ void Renderer::followFlow(int step) {
         return distance(x.step) < distance(y.step);
     });
     aheadNext_ = 0;
+    passedOver_.clear();
     // What was made ahead takes its new place; what the plan no longer asks for goes first.
     replanned_.clear();
     for (std::size_t i = 0; i < ahead_.size(); ++i) {

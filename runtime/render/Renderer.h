@@ -113,6 +113,9 @@ class Renderer {
         // bring that child's content onto the stage, so while the child shows, the drawings
         // it holds stay parsed wherever the plan places them.
         std::string holder{};
+        // The named clips from the holder down to it: while one of them is on the stage and
+        // hidden (a room not chosen), it shows nowhere there, and the plan passes over it.
+        std::vector<std::string> within{};
         // Where in the flow it shows (the root scene's frame): see followFlow.
         int step = 0;
     };
@@ -230,6 +233,12 @@ class Renderer {
         bool hurried = false;
     };
     void postAhead(bool idle = false);
+    // True while one of the clips the item lies in is on the stage and hidden.
+    bool hiddenOnStage(const Ahead& a) const;
+    // The plan passes over a hidden item: what was made ahead for it goes first.
+    void passOver(const Ahead& a);
+    // Goes back to items passed over that no longer are hidden.
+    void comeBackToShown();
     void takeInAhead();
     // Bytes a job for key would add: 0 when cached, out already or not rasterisable.
     std::size_t jobBytes(const Key& key, const Drawing& d, const Matrix& m) const;
@@ -342,6 +351,8 @@ class Renderer {
 
     std::vector<Ahead> ahead_;
     std::size_t aheadNext_ = 0;
+    std::vector<std::size_t> passedOver_;  // places of items passed over as hidden
+    std::uint64_t recheckAt_ = 0;
     // Rasters made ahead and let go unshown, until a frame makes one of them itself.
     std::set<Key> wasted_;
     std::uint64_t madeByFrame_ = 0;  // the last painted frame that rasterised for itself

@@ -646,6 +646,46 @@ TEST_F(RasterCacheTest, ARasterMadeAheadAndLetGoUnshownWaitsUntilAFrameAsksForIt
     screens.expectMadeOnVisits({{1, 1}});
 }
 
+TEST_F(RasterCacheTest, ThePlanPassesOverWhatIsHiddenOnTheStageAndComesBackOnceItShows) {
+    // A scene's "rooms" with two named rooms, the first hidden by code; two screens shown
+    // leave room for one more raster.
+    auto scene = std::make_shared<rt::Container>();
+    auto rooms = std::make_shared<rt::Container>();
+    rooms->setName("rooms");
+    std::shared_ptr<rt::Container> room[2];
+    for (int i = 0; i < 2; ++i) {
+        room[i] = std::make_shared<rt::Container>();
+        room[i]->setName("room" + std::to_string(i));
+        rooms->addChild(room[i]);
+    }
+    scene->addChild(rooms);
+    const auto inRoom = [&](int drawing, int i) {
+        rt::Renderer::Ahead a{screens.drawings[drawing], {}, rt::Matrix{}};
+        a.holder = "rooms", a.within = {"room" + std::to_string(i)};
+        return a;
+    };
+    const auto showWithRooms = [&](bool firstShows) {
+        screens.show({0, 4});
+        world.stage->addChild(scene);
+        room[0]->setVisible(firstShows), room[1]->setVisible(!firstShows);
+        r.render(*world.stage);
+    };
+    showWithRooms(false);
+    r.prepare({inRoom(1, 0), inRoom(2, 1), {screens.drawings[3], {}, rt::Matrix{}}});
+    r.finishPreparing();
+    EXPECT_EQ(r.stats().preparedAhead, 1u);
+    screens.expectMadeOnVisits({{2, 0}});  // the shown room's, not the hidden one's
+    // The other room shows now: the plan looks back every few frames and makes its drawing.
+    showWithRooms(true);
+    for (int i = 0; i < 40; ++i) {
+        world.stage->getChildAt(0)->setX(i % 2);
+        r.render(*world.stage);
+    }
+    r.finishPreparing();
+    EXPECT_LE(r.stats().cacheBytes, r.stats().budget);
+    screens.expectMadeOnVisits({{1, 0}});
+}
+
 TEST_F(RasterCacheTest, AStateHiddenWhileItsScreenStaysIsNotMadeAgain) {
     screens.show({0, 1});
     // A card that glows on hover (8 MB with its glow) and a badge shown on press.
