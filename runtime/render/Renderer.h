@@ -63,6 +63,9 @@ class Stage;
 //   the jobs out as well. One over a quarter of the budget waits until the screen has made no
 //   raster of its own for kSettleFrames painted frames, or an idle frame comes: painted
 //   beside a screen still filling the budget, it took the process past it.
+// - The plan passes over an item under a clip that is on the stage and hidden (a room not
+//   chosen): what was made ahead for it goes first, and the plan looks back at it every
+//   kRecheckFrames painted frames.
 // - A raster made ahead and dropped unshown is not made ahead again until a frame makes it
 //   itself: the plan came round to the screens the player did not take, and threw away
 //   two in three of the rasters it made.
