@@ -65,7 +65,8 @@ struct Walk {
                 const bool key = keys.count(f) > 0;
                 if (key || moves)
                     place(p, m * matrixOf(transformAt(p, f)), scales, scales && (inBetween || !key),
-                          frame, depth, sure && always, depth == 0 ? Trail{p.name} : trail);
+                          frame, depth, sure && always,
+                          depth == 0 ? Trail{p.name, {}, true} : trail);
             }
         }
         path.erase(name);

@@ -38,6 +38,21 @@ std::shared_ptr<const rt::Drawing> shadedSquare(const std::filesystem::path& dir
     return rt::Drawing::load(file.string(), "square");
 }
 
+// A drawing of many small circles: little in pixels, slow to paint.
+std::shared_ptr<const rt::Drawing> manyCircles(const std::filesystem::path& dir, int width,
+                                               int height, int count, const char* style) {
+    const auto file = dir / ("circles" + std::to_string(count) + ".svg");
+    {
+        std::ofstream out(file);
+        out << "<svg xmlns='http://www.w3.org/2000/svg' width='" << width << "' height='" << height
+            << "' viewBox='0 0 " << width << " " << height << "'>";
+        for (int i = 0; i < count; ++i)
+            out << "<circle cx='" << i % 20 * 5 << "' cy='" << i / 20 * 5 << "' " << style << "/>";
+        out << "</svg>";
+    }
+    return rt::Drawing::load(file.string(), file.stem().string());
+}
+
 class RendererTest : public ::testing::Test {
   protected:
     Rgb pixel(int x, int y) const {
@@ -144,17 +159,8 @@ TEST_F(RendererTest, AGrowingScaleDrawsFromTheLevelBelowWhileTheWorkerMakesItsLe
     // The worker is busy with a plan of slow drawings: the levels a growing scale reaches
     // come after the job it is painting. The frames draw from the level below meanwhile,
     // instead of waiting or painting the level themselves.
-    const auto file = world.dir / "busy.svg";
-    {
-        std::ofstream busy(file);
-        busy << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' "
-                "viewBox='0 0 100 100'>";
-        for (int i = 0; i < 400; ++i)
-            busy << "<circle cx='" << i % 20 * 5 << "' cy='" << i / 20 * 5
-                 << "' r='4' fill='#FF6F91' fill-opacity='0.5' stroke='#5B4636'/>";
-        busy << "</svg>";
-    }
-    const auto slow = rt::Drawing::load(file.string(), "busy");
+    const auto slow = manyCircles(world.dir, 100, 100, 400,
+                                  "r='4' fill='#FF6F91' fill-opacity='0.5' stroke='#5B4636'");
     std::vector<rt::Renderer::Ahead> plan;
     for (int i = 0; i < 12; ++i)
         plan.push_back({slow, {}, rt::Matrix{8.0 + i, 0, 0, 8.0 + i, 0, 0}});
@@ -573,17 +579,8 @@ TEST_F(RasterCacheTest, TheLastScreenGivesWayToTheNextOnesMadeAheadAndAShownScre
 
 TEST_F(RasterCacheTest, ASmallRasterOfADetailedDrawingOutlastsAPlainLargeOneShownAfterIt) {
     // A card of many shapes: small in pixels, slow to paint again.
-    const auto file = world.dir / "card.svg";
-    {
-        std::ofstream card(file);
-        card << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='60' "
-                "viewBox='0 0 100 60'>";
-        for (int i = 0; i < 200; ++i)
-            card << "<circle cx='" << i % 20 * 5 << "' cy='" << i / 20 * 6
-                 << "' r='3' fill='#FF6F91' stroke='#5B4636'/>";
-        card << "</svg>";
-    }
-    screens.drawings.push_back(rt::Drawing::load(file.string(), "card"));
+    screens.drawings.push_back(
+        manyCircles(world.dir, 100, 60, 200, "r='3' fill='#FF6F91' stroke='#5B4636'"));
     const int card = static_cast<int>(screens.drawings.size()) - 1;
     // The card's screen, then four plain screen-sized ones: the fourth needs the room of one
     // raster shown before, and the plain one goes though the card was shown earlier.
