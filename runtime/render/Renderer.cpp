@@ -525,10 +525,14 @@ void Renderer::postAhead(bool idle) {
         const bool scaled = jobs.baseKey.owner && !wasted_.count(jobs.baseKey);
         const std::size_t need = (still ? jobBytes(jobs.stillKey, *d, jobs.still) : 0) +
                                  (scaled ? jobBytes(jobs.baseKey, *d, jobs.base) : 0);
-        // A large one waits while the screen still makes rasters of its own: painted meanwhile
-        // it would sit beside them past the budget (a background at 2x is 15.7 MB).
-        if (need > budget_ / 4 && need <= budget_ && !idle && frame_ > 0 &&
-            frame_ - madeByFrame_ < kSettleFrames)
+        // While the screen still makes rasters of its own, a large one waits, and so does one
+        // that would leave the screen no room for a screen-sized raster of its own (a
+        // background, a growing drawing's top level): painted meanwhile it would sit beside
+        // them past the budget (a background at 2x is 15.7 MB).
+        const auto screenBytes = static_cast<std::size_t>(width_) * height_ * 4;
+        const bool settling = !idle && frame_ > 0 && frame_ - madeByFrame_ < kSettleFrames;
+        if (settling && need <= budget_ &&
+            (need > budget_ / 4 || cacheBytes_ + postedBytes_ + need + screenBytes > budget_))
             return;
         // The next screens matter more than the last one: an item takes the room of rasters
         // of screens shown before, least recently shown first, but not of the working set

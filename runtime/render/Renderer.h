@@ -60,9 +60,10 @@ class Stage;
 //   for screens further on in the flow (followFlow), never of the working set nor of those
 //   made ahead for nearer screens, and only when that makes enough room; otherwise they
 //   wait, so nothing is thrown away for them in vain nor on arrival. Frames making room count
-//   the jobs out as well. One over a quarter of the budget waits until the screen has made no
-//   raster of its own for kSettleFrames painted frames, or an idle frame comes: painted
-//   beside a screen still filling the budget, it took the process past it.
+//   the jobs out as well. One over a quarter of the budget, or one that would leave no room
+//   for a screen-sized raster, waits until the screen has made no raster of its own for
+//   kSettleFrames painted frames, or an idle frame comes: painted beside a screen still
+//   filling the budget, it took the process past it.
 // - The plan passes over an item under a clip that is on the stage and hidden (a room not
 //   chosen): what was made ahead for it goes first, and the plan looks back at it every
 //   kRecheckFrames painted frames.

@@ -606,26 +606,37 @@ TEST_F(RasterCacheTest, ThePlanGoesOnFromWhereTheFlowIsAndRoundAgainButNotToTheS
     screens.expectMadeOnVisits({{3, 0}, {1, 0}, {0, 1}});
 }
 
-TEST_F(RasterCacheTest, ALargeRasterMadeAheadWaitsUntilTheScreenStopsMakingItsOwn) {
-    // Painted beside a screen that is still making its rasters, a screen-sized raster made
-    // ahead would take the process past the budget until the frames let go of something.
-    screens.show({0});
-    r.prepare({{screens.drawings[1], {}, rt::Matrix{}}});
-    for (int i = 0; i < 20; ++i) {  // a card at a new size every frame: a new raster
-        auto card =
-            std::make_shared<rt::Graphic>(screens.drawings[2], screens.drawings[2]->bounds());
-        card->setScaleX(0.05 + 0.002 * i), card->setScaleY(0.05 + 0.002 * i);
-        world.stage->addChild(card);
+TEST(RasterCacheSettling, WhatWouldCrowdAScreenStillMakingItsOwnWaitsUntilItSettles) {
+    // Painted beside a screen that is still making its rasters, a raster made ahead would
+    // take the process past the budget until the frames let go of something: a screen-sized
+    // one, and a smaller one that leaves the screen no room for a screen-sized raster of its
+    // own (two screens shown, 31.4 MB, and 7.7 MB ahead).
+    struct Case {
+        std::initializer_list<int> shown;
+        double scale;
+    };
+    for (const Case& c : {Case{{0}, 1.0}, Case{{0, 3}, 0.7}}) {
+        rt_test::RuntimeWorld world;
+        CacheScreens screens{world};
+        rt::Renderer& r = screens.renderer;
+        screens.show(c.shown);
+        r.prepare({{screens.drawings[1], {}, rt::Matrix{c.scale, 0, 0, c.scale, 0, 0}}});
+        for (int i = 0; i < 20; ++i) {  // a card at a new size every frame: a new raster
+            auto card =
+                std::make_shared<rt::Graphic>(screens.drawings[2], screens.drawings[2]->bounds());
+            card->setScaleX(0.05 + 0.002 * i), card->setScaleY(0.05 + 0.002 * i);
+            world.stage->addChild(card);
+            r.render(*world.stage);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        world.stage->getChildAt(0)->setX(1);  // painted, nothing new to rasterise
         r.render(*world.stage);
+        EXPECT_EQ(r.stats().preparedAhead, 0u) << "scale " << c.scale;
+        r.render(*world.stage);  // an idle frame: the screen has settled
+        r.finishPreparing();
+        EXPECT_EQ(r.stats().preparedAhead, 1u) << "scale " << c.scale;
+        EXPECT_LE(r.stats().cacheBytes, r.stats().budget);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    world.stage->getChildAt(0)->setX(1);  // painted, nothing new to rasterise
-    r.render(*world.stage);
-    EXPECT_EQ(r.stats().preparedAhead, 0u);
-    r.render(*world.stage);  // an idle frame: the screen has settled
-    r.finishPreparing();
-    EXPECT_EQ(r.stats().preparedAhead, 1u);
-    screens.expectMadeOnVisits({{1, 0}});
 }
 
 TEST_F(RasterCacheTest, ARasterMadeAheadAndLetGoUnshownWaitsUntilAFrameAsksForIt) {
