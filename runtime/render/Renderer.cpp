@@ -212,6 +212,22 @@ bool sameMatrix(const Matrix& x, const Matrix& y) {
     return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
 }
 
+// A scene's child of that name on the stage, if any: a plan item's holder.
+DisplayPtr holderOn(const Stage& stage, const std::string& name) {
+    for (const auto& scene : stage.children()) {
+        if (scene->kind() != NodeKind::Container) continue;
+        if (DisplayPtr n = static_cast<const Container&>(*scene).getChildByName(name)) return n;
+    }
+    return nullptr;
+}
+
+// Whether the node and everything above it are visible.
+bool shows(const DisplayObject& node) {
+    for (const DisplayObject* o = &node; o; o = o->parent())
+        if (!o->visible()) return false;
+    return true;
+}
+
 }  // namespace
 
 bool Renderer::Op::sameLook(const Op& o) const {
@@ -402,24 +418,14 @@ void Renderer::askMasks() {
 }
 
 void Renderer::followHolders(const Stage& stage) {
-    const auto shows = [&](const std::string& name) {
-        for (const auto& scene : stage.children()) {
-            if (scene->kind() != NodeKind::Container) continue;
-            DisplayPtr n = static_cast<const Container&>(*scene).getChildByName(name);
-            if (!n) continue;
-            for (const DisplayObject* o = n.get(); o; o = o->parent())
-                if (!o->visible()) return false;
-            return true;
-        }
-        return false;
-    };
     bool wake = false;
     {
         const std::lock_guard lock(mutex_);
         for (auto& [name, h] : holders_) {
             // A holder shows once it has for a few frames: a screen's first frames show and
             // hide its panels' holders as it sets itself up.
-            h.framesShown = shows(name) ? h.framesShown + 1 : 0;
+            const DisplayPtr n = holderOn(stage, name);
+            h.framesShown = n && shows(*n) ? h.framesShown + 1 : 0;
             const bool now = h.framesShown >= kHolderFrames;
             if (now == h.shows) continue;
             h.shows = now;
@@ -465,19 +471,14 @@ void Renderer::post(const Key& key, const std::shared_ptr<const Drawing>& d, con
 
 bool Renderer::hiddenOnStage(const Ahead& a) const {
     if (!stage_ || a.holder.empty()) return false;
-    for (const auto& scene : stage_->children()) {
-        if (scene->kind() != NodeKind::Container) continue;
-        DisplayPtr n = static_cast<const Container&>(*scene).getChildByName(a.holder);
-        if (!n) continue;
-        for (const DisplayObject* o = n.get(); o; o = o->parent())
-            if (!o->visible()) return true;
-        for (const std::string& name : a.within) {
-            if (n->kind() != NodeKind::Container) return false;
-            n = static_cast<const Container&>(*n).getChildByName(name);
-            if (!n) return false;  // on another of its clip's frames: it may yet show
-            if (!n->visible()) return true;
-        }
-        return false;
+    DisplayPtr n = holderOn(*stage_, a.holder);
+    if (!n) return false;
+    if (!shows(*n)) return true;
+    for (const std::string& name : a.within) {
+        if (n->kind() != NodeKind::Container) return false;
+        n = static_cast<const Container&>(*n).getChildByName(name);
+        if (!n) return false;  // on another of its clip's frames: it may yet show
+        if (!n->visible()) return true;
     }
     return false;
 }
@@ -503,6 +504,12 @@ void Renderer::comeBackToShown() {
 
 void Renderer::postAhead(bool idle) {
     comeBackToShown();
+    // While the screen still makes rasters of its own, a large one waits, and so does one
+    // that would leave the screen no room for a screen-sized raster of its own (a background,
+    // a growing drawing's top level): painted meanwhile it would sit beside them past the
+    // budget (a background at 2x is 15.7 MB).
+    const bool settling = !idle && frame_ > 0 && frame_ - madeByFrame_ < kSettleFrames;
+    const auto screenBytes = static_cast<std::size_t>(width_) * height_ * 4;
     while (aheadNext_ < ahead_.size() && posted_.size() < kJobsOut) {
         Ahead& a = ahead_[aheadNext_];
         if (!a.drawing && a.load) {
@@ -525,12 +532,6 @@ void Renderer::postAhead(bool idle) {
         const bool scaled = jobs.baseKey.owner && !wasted_.count(jobs.baseKey);
         const std::size_t need = (still ? jobBytes(jobs.stillKey, *d, jobs.still) : 0) +
                                  (scaled ? jobBytes(jobs.baseKey, *d, jobs.base) : 0);
-        // While the screen still makes rasters of its own, a large one waits, and so does one
-        // that would leave the screen no room for a screen-sized raster of its own (a
-        // background, a growing drawing's top level): painted meanwhile it would sit beside
-        // them past the budget (a background at 2x is 15.7 MB).
-        const auto screenBytes = static_cast<std::size_t>(width_) * height_ * 4;
-        const bool settling = !idle && frame_ > 0 && frame_ - madeByFrame_ < kSettleFrames;
         if (settling && need <= budget_ &&
             (need > budget_ / 4 || cacheBytes_ + postedBytes_ + need + screenBytes > budget_))
             return;
@@ -1289,18 +1290,19 @@ const Renderer::Raster* Renderer::levelBelowWhileMade(const std::shared_ptr<cons
     // The nearest level below that is made: the worker may still be on the one in between.
     Matrix lower = level;
     Key lowerKey = key;
-    for (;;) {
+    const Raster* below = nullptr;
+    while (!below) {
         const Matrix next = scalingBase(*d, Matrix{lower.a / 2, 0, 0, lower.d / 2, 0, 0});
         const Key nextKey = keyOf(d.get(), next, RasterKind::Drawing);
         if (nextKey == lowerKey) return nullptr;  // the smallest level: none made below
         lower = next, lowerKey = nextKey;
-        if (find(lowerKey, 0)) break;
+        below = find(lowerKey, 0);
     }
     if (!posted_.count(key)) {
         const std::size_t bytes = jobBytes(key, *d, level);
         if (bytes == 0) return nullptr;
         // The level below goes once this one is drawn, so its room counts.
-        const std::size_t leaving = std::min(find(lowerKey, 0)->bytes, bytes);
+        const std::size_t leaving = std::min(below->bytes, bytes);
         shrinkTo(roomFor(bytes - leaving), frame_ - 1, 0);
         if (cacheBytes_ + postedBytes_ + bytes > budget_ + leaving) return nullptr;
         post(key, d, level, true, m.b != 0 || m.c != 0);
@@ -1308,7 +1310,7 @@ const Renderer::Raster* Renderer::levelBelowWhileMade(const std::shared_ptr<cons
     takeInAhead();
     if (find(key, 0)) return nullptr;  // done meanwhile
     base = lower;
-    return find(lowerKey, 0);
+    return find(lowerKey, 0);  // null if making room let it go: the frame makes its own
 }
 
 void Renderer::postNextLevel(const std::shared_ptr<const Drawing>& d, const Matrix& base,
