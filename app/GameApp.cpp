@@ -73,6 +73,7 @@ GameApp::GameApp(const Options& o, game::Components components)
     if (o.headless) {
         auto h = std::make_unique<rt::HeadlessBackend>(setup, o.scale);
         headless_ = h.get();
+        if (o.present) h->setPresenting(true);
         backend_ = std::move(h);
     } else {
         backend_ = rt::makeSdlBackend(setup);
@@ -96,6 +97,8 @@ GameApp::GameApp(const Options& o, game::Components components)
     });
     game::registerSceneClasses(*library_, *platform_, components_);
     stage_ = std::make_shared<rt::Stage>(kStageWidth, kStageHeight, loop_);
+    if (!o.frameLog.empty())
+        frameLog_ = std::make_unique<FrameLog>(o.frameLog, backend_->compositor());
 }
 
 GameApp::~GameApp() {
@@ -127,16 +130,23 @@ void GameApp::start() {
 
 bool GameApp::frame() {
     const double now = backend_->nextFrame();
+    if (frameLog_) frameLog_->frameBegins();
+    rt::Renderer* renderer = backend_->frameRenderer();
+    const rt::Renderer::Stats before = renderer ? renderer->stats() : rt::Renderer::Stats{};
     const rt::TextLayout::Busy busy;
     backend_->pumpInput(*stage_, app_);
     if (backend_->networkChanged()) network_.reported(now);
     network_.update(now);
     stage_->tick(now);
     // The root scene's frame is where the flow is: the plan ahead goes on from there.
-    if (rt::Renderer* r = backend_->frameRenderer(); r && root_)
-        r->followFlow(root_->currentFrame());
+    if (renderer && root_) renderer->followFlow(root_->currentFrame());
     backend_->present(*stage_);
     startUp_.reset();
+    if (frameLog_) {
+        const rt::Renderer::Stats after = renderer ? renderer->stats() : rt::Renderer::Stats{};
+        frameLog_->frameEnds(after.rasterised - before.rasterised,
+                             static_cast<std::int64_t>(after.pixelsPainted - before.pixelsPainted));
+    }
     return !app_.exitRequested();
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/FrameLog.h"
 #include "app/Options.h"
 #include "game/Components.h"
 #include "runtime/app/NetworkNotice.h"
@@ -53,6 +54,9 @@ class GameApp {
     // The headless backend and its recording sound, else null.
     rt::HeadlessBackend* headless() const { return headless_; }
     rt::RecordingSound* recordingSound() const;
+    // The frame log, when the options ask for one: input handed in between frames counts
+    // towards the next frame.
+    FrameLog* frameLog() const { return frameLog_.get(); }
 
   private:
     std::unique_ptr<rt::StoragePaths> openDataFolder(const Options& o);
@@ -75,6 +79,7 @@ class GameApp {
     game::Components components_;
     std::shared_ptr<rt::Stage> stage_;
     std::shared_ptr<game::GameRoot> root_;
+    std::unique_ptr<FrameLog> frameLog_;
 };
 
 }  // namespace app

@@ -20,7 +20,7 @@ std::string usage() {
     return "usage: nestorine [--headless --script FILE] [--data-dir DIR] [--lang CODE] [--settings "
            "FILE]\n"
            "                 [--assets DIR] [--manufacturer TEXT] [--fresh-data] [--run-for MS]\n"
-           "                 [--scale 1|2|3]\n";
+           "                 [--scale 1|2|3] [--present] [--frame-log FILE]\n";
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -54,7 +54,11 @@ Options parseOptions(int argc, char** argv) {
             if (v != "1" && v != "2" && v != "3")
                 throw std::invalid_argument("--scale takes 1, 2 or 3");
             o.scale = std::stoi(v);
-        } else if (a == "--help" || a == "-h")
+        } else if (a == "--present")
+            o.present = true;
+        else if (a == "--frame-log")
+            o.frameLog = value(i);
+        else if (a == "--help" || a == "-h")
             o.help = true;
         else
             throw std::invalid_argument("unknown option " + a);

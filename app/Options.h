@@ -18,6 +18,9 @@ struct Options {
     bool freshData = false;
     double runForMs = 0;
     int scale = 1;  // headless: device pixels per stage unit
+    // Headless: every frame is painted and presented as a window would.
+    bool present = false;
+    std::filesystem::path frameLog;  // one CSV line per frame, when given
     bool help = false;
 };
 

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -121,6 +122,18 @@ void ScenarioRunner::run(const std::string& line) {
         if (args.size() < n + 1)
             throw std::runtime_error(cmd + " needs " + std::to_string(n) + " argument(s)");
     };
+    // Input lands between frames; a window handles it in the next one, so the frame log
+    // counts it there.
+    struct InputTime {
+        FrameLog* log;
+        FrameLog::Times from = log ? FrameLog::Times::now() : FrameLog::Times{};
+        ~InputTime() {
+            if (log) log->addInput(from, FrameLog::Times::now());
+        }
+    };
+    static const std::set<std::string> kInput = {"down", "up",         "click",   "move",
+                                                 "key",  "deactivate", "activate"};
+    const InputTime input{kInput.count(cmd) ? app_.frameLog() : nullptr};
     if (cmd == "tick") {
         frames(args.size() > 1 ? static_cast<int>(wholeArg(args[1], "tick", 0, kMaxFrames)) : 1);
     } else if (cmd == "wait") {

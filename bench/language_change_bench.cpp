@@ -1,9 +1,15 @@
 // A language change in a game that has been played for a while: every screen visit
 // registers its label fields again, so the change must cost the same after 100 play loops
-// as after one.
+// as after one. And a first pick of a language in a fresh process (its fonts not found nor
+// loaded yet, no glyph cached), with the frame that shows it presented.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -12,6 +18,9 @@
 #include "app/GameApp.h"
 #include "app/ScenarioRunner.h"
 #include "localization/TranslateClass.h"
+#include "runtime/backend/headless/HeadlessBackend.h"
+
+extern char** environ;
 
 namespace {
 
@@ -21,7 +30,7 @@ constexpr const char* kPlayLoop =
     "tick 22\nclick root.btn_mc.replay_btn\ntick 18";
 
 struct PlayedGame {
-    explicit PlayedGame(int loops) {
+    explicit PlayedGame(int loops, bool present = false) {
         app::Options o;
         o.headless = true;
         o.dataDir = std::filesystem::temp_directory_path() /
@@ -30,6 +39,7 @@ struct PlayedGame {
         o.settingsFile =
             std::filesystem::path(NEST_SOURCE_DIR) / "tests/scenarios/settings/no_ads.json";
         o.freshData = true;
+        o.present = present;
         app = std::make_unique<app::GameApp>(o);
         app->start();
         runner = std::make_unique<app::ScenarioRunner>(*app, out);
@@ -64,8 +74,87 @@ void changeAfterPlayLoops(benchmark::State& state) {
                                                        game.catalogue->areaFields().size());
 }
 
+double clockMs(clockid_t id) {
+    timespec t{};
+    clock_gettime(id, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Child: on the title of a fresh process, picks the language and presents the next frame;
+// prints the wall and main-thread CPU ms of the pick and of pick and frame together.
+int probeFirstPick(const std::string& icon) {
+    PlayedGame game(0, true);
+    const auto lang = game.language(icon);
+    if (!lang) return 2;
+    const double wall = clockMs(CLOCK_MONOTONIC), cpu = clockMs(CLOCK_THREAD_CPUTIME_ID);
+    game.catalogue->pick(lang);
+    const double pickWall = clockMs(CLOCK_MONOTONIC) - wall;
+    game.app->frame();
+    std::printf("%f %f %f\n", pickWall, clockMs(CLOCK_MONOTONIC) - wall,
+                clockMs(CLOCK_THREAD_CPUTIME_ID) - cpu);
+    std::fflush(stdout);
+    std::_Exit(0);  // the figure is the pick, not the teardown
+}
+
+std::string probe(const std::string& icon) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string(),
+                flag = "--first-pick", lang = icon;
+    char* argv[] = {exe.data(), flag.data(), lang.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, std::size_t(n));
+    close(fds[0]);
+    if (rc == 0) waitpid(pid, nullptr, 0);
+    return out;
+}
+
+// A first pick, cold: each run a fresh process; the best run's figures (a shared machine).
+void firstPick(benchmark::State& state, const char* icon) {
+    double best = 1e9, pick = 0, cpu = 0;
+    for (auto _ : state) {
+        std::istringstream in(probe(icon));
+        double p = 0, w = 0, c = 0;
+        if (!(in >> p >> w >> c)) {
+            state.SkipWithError("probe failed");
+            return;
+        }
+        state.SetIterationTime(w / 1000);
+        if (w < best) best = w, pick = p, cpu = c;
+    }
+    state.counters["pick_and_frame_ms"] = best;
+    state.counters["pick_ms"] = pick;
+    state.counters["main_cpu_ms"] = cpu;
+}
+
 }  // namespace
 
 BENCHMARK(changeAfterPlayLoops)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+#define FIRST_PICK(icon)                      \
+    BENCHMARK_CAPTURE(firstPick, icon, #icon) \
+        ->Iterations(3)                       \
+        ->UseManualTime()                     \
+        ->Unit(benchmark::kMillisecond)
+FIRST_PICK(ja);
+FIRST_PICK(ar);
+FIRST_PICK(th);
+FIRST_PICK(fr);
+FIRST_PICK(hi);
+FIRST_PICK(ko);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--first-pick") == 0) return probeFirstPick(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

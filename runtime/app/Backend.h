@@ -38,6 +38,8 @@ class Backend {
     virtual LinkOpener& links() = 0;
     // What draws the frames, when this backend draws any.
     virtual Renderer* frameRenderer() { return nullptr; }
+    // What puts the frames together: "gpu" (the window's textures) or "cpu".
+    virtual std::string compositor() const { return "cpu"; }
     // The system's preferred language code, or "" when it offers none.
     virtual std::string preferredLanguage() const { return {}; }
     // True when the system reported a change of network connectivity since the last call.
