@@ -21,7 +21,7 @@ constexpr LanguageRow kLanguages[] = {
     {"LocORBIVANTA_ES", "es", "ES", "español"},
     {"LocORBIVANTA_IT", "it", "IT", "italiano"},
     {"LocORBIVANTA_JA", "ja", "JA", "日本語"},
-    {"LocORBIVANTA_PL", "pl", "PL", "język polsk"},
+    {"LocORBIVANTA_PL", "pl", "PL", "język polski"},
     {"LocORBIVANTA_SV", "sv", "SV", "svenska"},
     {"LocORBIVANTA_TR", "tr", "TR", "türkçe"},
     {"LocORBIVANTA_KO", "ko", "KO", "한국어"},

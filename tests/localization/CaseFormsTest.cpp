@@ -55,6 +55,59 @@ TEST(CaseForms, UpperFirstTextsGainOnlyTheirFirstCapital) {
     EXPECT_EQ(checked, 2 * 26);
 }
 
+// The reviewed leave and resume texts as each language shows them. Word joiners are
+// invisible and left out here.
+TEST(CaseForms, LeaveAndResumeTextsReadAsReviewed) {
+    const struct {
+        const char* document;
+        const char* leave;
+        const char* resume;
+    } reviewed[] = {
+        {"AR", "¿Querés salir\ndel juego?", "Tocá acá\npara seguir"},
+        {"ARA", "هل تريد\nمغادرة اللعبة؟", "المس هنا\nللمتابعة"},
+        {"BR", "Você quer sair\ndo jogo?", "Toque aqui\npara continuar"},
+        {"DA", "Vil du forlade\nspillet?", "Tryk her\nfor at fortsætte"},
+        {"DE", "Möchtest du das\nSpiel verlassen?", "Tippe hier,\num weiterzuspielen"},
+        {"EN", "Do you want to\nleave the game?", "Tap here\nto resume"},
+        {"ES", "¿Quieres salir\ndel juego?", "Pulsa aquí\npara continuar"},
+        {"FI", "Haluatko poistua\npelistä?", "Napauta tästä\njatkaaksesi"},
+        {"FR", "Veux-tu quitter\nle jeu\u00A0?", "Touche ici\npour reprendre"},
+        {"HI", "क्या आप गेम\nछोड़ना चाहते हैं?", "जारी रखने के लिए\nयहाँ टैप करें"},
+        {"HU", "Ki szeretnél lépni\na játékból?", "Koppints ide\na folytatáshoz"},
+        {"IT", "Vuoi uscire\ndal gioco?", "Tocca qui\nper riprendere"},
+        {"JA", "ゲームを\nやめますか？", "ここをタップして\nつづける"},
+        {"KO", "게임에서\n나갈까요?", "여기를 눌러\n계속하세요"},
+        {"MS", "Adakah anda mahu\nkeluar dari permainan?", "Ketik di sini\nuntuk teruskan"},
+        {"MX", "¿Quieres salir\ndel juego?", "Toca aquí\npara continuar"},
+        {"NB", "Vil du avslutte\nspillet?", "Trykk her\nfor å fortsette"},
+        {"NL", "Wil je het spel\nverlaten?", "Tik hier\nom verder te gaan"},
+        {"PL", "Czy chcesz\nwyjść z gry?", "Dotknij tutaj,\naby grać dalej"},
+        {"PT", "Queres sair\ndo jogo?", "Toca aqui\npara continuar"},
+        {"RU", "Хочешь выйти\nиз игры?", "Нажми здесь,\nчтобы продолжить"},
+        {"SV", "Vill du lämna\nspelet?", "Tryck här\nför att fortsätta"},
+        {"TH", "ต้องการออก\nจากเกมไหม?", "แตะที่นี่\nเพื่อเล่นต่อ"},
+        {"TR", "Oyundan çıkmak\nistiyor musun?", "Devam etmek için\nburaya dokun"},
+        {"UK", "Do you want to\nleave the game?", "Tap here\nto resume"},
+        {"ZH", "你想离开\n游戏吗？", "点击这里\n继续游戏"},
+    };
+    auto shown = [](const std::string& text) {
+        std::string out = loc::upFirstAsciiAfterWhitespace(text, false);
+        for (std::size_t at; (at = out.find("\u2060")) != std::string::npos;) out.erase(at, 3);
+        return out;
+    };
+    std::size_t documents = 0;
+    for (const auto& e : fs::directory_iterator(testsupport::sourceDocuments()))
+        documents += e.path().filename().string().starts_with("TranslateClass_");
+    EXPECT_EQ(std::size(reviewed), documents);
+    for (const auto& r : reviewed) {
+        SCOPED_TRACE(r.document);
+        const auto texts = textsOf(testsupport::sourceDocuments() /
+                                   (std::string("TranslateClass_") + r.document + ".txt"));
+        EXPECT_EQ(shown(texts.at("IDS_TR_LEAVE_THE_GAME")), r.leave);
+        EXPECT_EQ(shown(texts.at("IDS_TR_TAP_HERE_TO_RESUME")), r.resume);
+    }
+}
+
 TEST(CaseForms, TurkishUpperCaseTextsKeepTheDotOnI) {
     for (const char* doc : {"TranslateClass_TR.txt", "LocORBIVANTA_TR.txt"}) {
         const auto texts = textsOf(testsupport::sourceDocuments() / doc);

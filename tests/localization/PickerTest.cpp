@@ -56,7 +56,7 @@ const std::vector<Row> kFour = {
     {"TranslateClass_FR", "fr", "FR",
      "Fran\xC3\xA7"
      "ais"},
-    {"TranslateClass_SV", "sv", "SV", "Senska"},
+    {"TranslateClass_SV", "sv", "SV", "Svenska"},
 };
 
 // The largest size from start down at which the text stands on one line in the field's
