@@ -18,7 +18,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/events/InputEvents.h"
 #include "runtime/library/Library.h"
-#include "runtime/render/Bitmap.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/util/DebugLog.h"
 
 namespace promo {

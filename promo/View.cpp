@@ -8,12 +8,13 @@
 #include "promo/GameInfo.h"
 #include "promo/OrbiVanta.h"
 #include "runtime/app/Platform.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/events/InputEvents.h"
 #include "runtime/library/Library.h"
-#include "runtime/render/Bitmap.h"
+#include "runtime/media/Image.h"
 
 namespace promo {
 namespace {
@@ -165,7 +166,8 @@ void View::drawRow(Row& row) {
     spinner->setVisible(true);
     if (auto old = ico->getChildByName(kIconName)) ico->removeChild(old.get());
     if (g.icon_bmp) {
-        auto bmp = std::make_shared<rt::Bitmap>(g.icon_bmp);
+        auto bmp =
+            std::make_shared<rt::Bitmap>(g.icon_bmp, g.icon_bmp->width(), g.icon_bmp->height());
         bmp->setName(kIconName);
         bmp->setSmoothing(true);
         bmp->setPosition(skeleton->x(), skeleton->y());

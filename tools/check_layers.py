@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a folder its layer may not use.
+"""Fails when a source file includes a folder its layer may not use, or when render/ defines
+a display node.
 
 Usage: check_layers.py [ROOT]   (ROOT defaults to the repository)
 """
@@ -40,6 +41,12 @@ USES = {
 TOP = sorted({k.split("/")[0] for k in USES})
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
+# Display nodes live in display/; render/ only reads them.
+NODE_HOME, NO_NODES = "runtime/display", ["runtime/render"]
+DERIVES = re.compile(r"\b(?:class|struct)\s+(\w+)[^;{]*?:([^{;]*)\{")
+# Comments and literals may name anything.
+NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\])*"|\'(?:\\.|[^\'\\])*\'', re.S)
+
 
 def layer_of(path: str):
     best = None
@@ -51,8 +58,41 @@ def layer_of(path: str):
     return best
 
 
+def code_of(text: str) -> str:
+    # Blanked, not removed, so line numbers stay.
+    return NOISE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+
+
+def bases(text: str):
+    for m in DERIVES.finditer(code_of(text)):
+        names = re.findall(r"(?:public|protected|private)?\s*(?:rt::)?(\w+)\s*(?:<[^>]*>)?",
+                           m.group(2))
+        yield m.group(1), [n for n in names if n not in ("public", "protected", "private")], m
+
+
+def node_classes(root: Path):
+    # Through render/'s own classes too: a node two steps down is still a node.
+    derived = {}
+    for folder in [NODE_HOME] + NO_NODES:
+        for f in sorted((root / folder).rglob("*")):
+            if f.suffix in (".h", ".cpp"):
+                for name, base, _ in bases(f.read_text(errors="replace")):
+                    derived[name] = base
+    nodes, grew = {"DisplayObject"}, True
+    while grew:
+        new = {n for n, b in derived.items() if n not in nodes and nodes.intersection(b)}
+        nodes |= new
+        grew = bool(new)
+    return nodes
+
+
+def line_of(text: str, pos: int) -> int:
+    return text.count("\n", 0, pos) + 1
+
+
 def check(root: Path):
     faults = []
+    nodes = node_classes(root)
     for top in TOP:
         for f in sorted((root / top).rglob("*")):
             if f.suffix not in (".h", ".cpp", ".def") or not f.is_file():
@@ -63,13 +103,19 @@ def check(root: Path):
                 faults.append(f"{rel}: its folder has no row in {Path(__file__).name}")
                 continue
             allowed = [own] + USES[own]
-            for n, line in enumerate(f.read_text(errors="replace").splitlines(), 1):
+            text = f.read_text(errors="replace")
+            for n, line in enumerate(text.splitlines(), 1):
                 m = INCLUDE.match(line)
                 if not m or m.group(1).split("/")[0] not in TOP:
                     continue
                 target = layer_of(m.group(1))
                 if target not in allowed:
                     faults.append(f"{rel}:{n}: {own} may not include {m.group(1)}")
+            if any(own == d or own.startswith(d + "/") for d in NO_NODES):
+                for name, base, m in bases(text):
+                    if nodes.intersection(base):
+                        faults.append(f"{rel}:{line_of(text, m.start())}: {own} may not hold "
+                                      f"the display node {name}")
     return faults
 
 
@@ -79,7 +125,7 @@ def main():
     for f in faults:
         print(f)
     if faults:
-        print(f"{len(faults)} include(s) against the layers")
+        print(f"{len(faults)} fault(s) against the layers")
         return 1
     return 0
 

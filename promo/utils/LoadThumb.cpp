@@ -2,8 +2,8 @@
 
 #include "promo/OrbiVanta.h"
 #include "promo/construct/Frame1.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/media/ImageCodec.h"
-#include "runtime/render/Bitmap.h"
 #include "runtime/time/BackgroundQueue.h"
 #include "runtime/util/DebugLog.h"
 
@@ -48,7 +48,8 @@ void LoadThumb::loaded(std::shared_ptr<const rt::Image> image) {
     if (!target) return;
     auto frame = _frame1.lock();
     if (frame && OrbiVanta::attached()) OrbiVanta::iconLoadedUpdBanner(*frame);
-    auto bmp = std::make_shared<rt::Bitmap>(std::move(image));
+    const double w = image->width(), h = image->height();
+    auto bmp = std::make_shared<rt::Bitmap>(std::move(image), w, h);
     bmp->setSmoothing(true);
     if (_bg) {
         bmp->setWidth(_h ? 780 : 300);

@@ -8,12 +8,12 @@
 #include <limits>
 #include <mutex>
 
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/Container.h"
 #include "runtime/display/Graphic.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/media/Image.h"
-#include "runtime/render/Bitmap.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/GlowRaster.h"
 #include "runtime/render/RasterMemory.h"

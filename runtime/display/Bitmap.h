@@ -7,11 +7,12 @@ namespace rt {
 
 class Image;
 
-// A decoded picture on the display. Its own size is the picture's pixel size; width and
-// height scale it. Takes no pointer input of its own, like drawn art.
+// A decoded picture on the display. Its own size is the picture's pixel size, given by
+// whoever decoded it (the display tree does not read images); width and height scale it.
+// Takes no pointer input of its own, like drawn art.
 class Bitmap : public DisplayObject {
   public:
-    explicit Bitmap(std::shared_ptr<const Image> image);
+    Bitmap(std::shared_ptr<const Image> image, double pixelWidth, double pixelHeight);
 
     const std::shared_ptr<const Image>& image() const { return image_; }
     bool smoothing() const { return smoothing_; }
@@ -20,6 +21,7 @@ class Bitmap : public DisplayObject {
 
   private:
     std::shared_ptr<const Image> image_;
+    double pixelWidth_, pixelHeight_;
     bool smoothing_ = false;
 };
 

@@ -1,0 +1,3 @@
+#pragma once
+class DisplayObject {};
+class Graphic : public DisplayObject {};
