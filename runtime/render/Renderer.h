@@ -38,45 +38,8 @@ class Stage;
 // only the pixels under operations that appeared, went, changed or changed their
 // stacking are painted again (the damage), and only those need presenting.
 //
-// Raster cache policy (eviction):
-// - The budget is 48 MB from a 2x frame (2560 x 1536) up. The frame's own buffers grow
-//   with density squared and the cache does not, so at 2x fewer rasters are kept ahead but
-//   the process stays small; below 2x the cache gets back half of what the smaller frame
-//   and its presented copy save (59.8 MB at 1x).
-// - A screen's working set is never evicted, even over budget: whatever the current
-//   frame shows, and what a node still on the stage drew last in each of its slots (its
-//   content, its glows) while it is hidden or its glow is off, so the states a screen
-//   shows on hover or press are not made again. A raster made while a frame waits makes
-//   its room before its pixels exist, sparing what the last frame showed as well.
-// - Beyond the budget, rasters of screens shown before go first, the cheapest to make
-//   again per byte and least recently shown first (a small card of a detailed drawing
-//   outlasts a plain screen-sized background, which costs less per byte: each raster's
-//   standing is what it would cost per byte, from its drawing's file size and its pixels,
-//   on top of the standing of the last one evicted before it was last drawn); then rasters
-//   made ahead and not shown yet, the furthest planned first (the plan comes back to those
-//   once there is room).
-// - Rasters made ahead (prepare) start only while the cache and the jobs out fit the
-//   budget: they take the room of rasters of screens shown before, then of those made ahead
-//   for screens further on in the flow (followFlow), never of the working set nor of those
-//   made ahead for nearer screens, and only when that makes enough room; otherwise they
-//   wait, so nothing is thrown away for them in vain nor on arrival. Frames making room count
-//   the jobs out as well. One over a quarter of the budget, or one that would leave no room
-//   for a screen-sized raster, waits until the screen has made no raster of its own for
-//   kSettleFrames painted frames, or an idle frame comes: painted beside a screen still
-//   filling the budget, it took the process past it.
-// - The plan passes over an item under a clip that is on the stage and hidden (a room not
-//   chosen): what was made ahead for it goes first, and the plan looks back at it every
-//   kRecheckFrames painted frames.
-// - A raster made ahead and dropped unshown is not made ahead again until a frame makes it
-//   itself: the plan came round to the screens the player did not take, and threw away
-//   two in three of the rasters it made.
-// - A shown raster outside the working set unused for 90 painted frames goes regardless;
-//   one made ahead after 900 painted frames unshown.
-// - A drawing mirrored across its vertical axis is drawn flipped from its unmirrored
-//   raster; a raster for an animated scale holds no more pixels than the screen.
-// - A growing scale that reaches a level not made yet draws from the nearest level below
-//   while the worker makes it (the level it leaves counts as room), rather than the frame
-//   painting a screen-sized level itself.
+// The raster cache and the plan of rasters made ahead follow the rules in docs/rendering.md,
+// each with its reason and figure.
 class Renderer {
   public:
     Renderer(int pixelWidth, int pixelHeight);
