@@ -12,6 +12,7 @@
 #include "promo/construct/Frame1.h"
 #include "promo/extension/Orbivanta.h"
 #include "promo/utils/Data.h"
+#include "promo/utils/LoadThumb.h"
 #include "promo/utils/Path.h"
 #include "runtime/app/Platform.h"
 #include "runtime/display/Clip.h"
@@ -66,6 +67,7 @@ void stopTimer(rt::TimerId& id) {
 
 void OrbiVanta::attach(std::shared_ptr<PromoHost> host) {
     host_ = std::move(host);
+    LoadThumb::hooks = {host_->transport, host_->background, &OrbiVanta::iconLoadedUpdBanner};
     Data::configure(&host_->platform.paths);
     Bridge::configure(&host_->platform.extensions);
 }
@@ -82,6 +84,7 @@ void OrbiVanta::reset() {
     Bridge::configure(nullptr);
     Data::configure(nullptr);
     Path::reset();
+    LoadThumb::hooks = {};
     host_.reset();
 }
 

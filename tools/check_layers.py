@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a folder its layer may not use, or when render/ defines
-a display node.
+"""Fails when a source file includes a folder its layer may not use, when the promotion
+helpers (promo/utils/) reach up into the client, or when render/ defines a display node.
 
 Usage: check_layers.py [ROOT]   (ROOT defaults to the repository)
 """
@@ -41,10 +41,14 @@ USES = {
 TOP = sorted({k.split("/")[0] for k in USES})
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
+# The helpers are called by the client and answer through hooks it sets, never by name.
+HELPERS = "promo/utils"
+CLIENT = re.compile(r"\bOrbiVanta\b")
+CLIENT_HEADER = re.compile(r"promo/OrbiVanta\w*\.h$")
 # Display nodes live in display/; render/ only reads them.
 NODE_HOME, NO_NODES = "runtime/display", ["runtime/render"]
 DERIVES = re.compile(r"\b(?:class|struct)\s+(\w+)[^;{]*?:([^{;]*)\{")
-# Comments and literals may name anything.
+# Comments and literals may name anything: the store "OrbiVanta_data" is not a call.
 NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\])*"|\'(?:\\.|[^\'\\])*\'', re.S)
 
 
@@ -104,6 +108,7 @@ def check(root: Path):
                 continue
             allowed = [own] + USES[own]
             text = f.read_text(errors="replace")
+            helper = rel.startswith(HELPERS + "/")
             for n, line in enumerate(text.splitlines(), 1):
                 m = INCLUDE.match(line)
                 if not m or m.group(1).split("/")[0] not in TOP:
@@ -111,6 +116,12 @@ def check(root: Path):
                 target = layer_of(m.group(1))
                 if target not in allowed:
                     faults.append(f"{rel}:{n}: {own} may not include {m.group(1)}")
+                elif helper and CLIENT_HEADER.match(m.group(1)):
+                    faults.append(f"{rel}:{n}: {HELPERS} may not include {m.group(1)}")
+            if helper:
+                for n, line in enumerate(code_of(text).splitlines(), 1):
+                    if CLIENT.search(line):
+                        faults.append(f"{rel}:{n}: {HELPERS} may not call up to OrbiVanta")
             if any(own == d or own.startswith(d + "/") for d in NO_NODES):
                 for name, base, m in bases(text):
                     if nodes.intersection(base):

@@ -1,6 +1,7 @@
 #include "promo/utils/LoadThumb.h"
 
-#include "promo/OrbiVanta.h"
+#include <stdexcept>
+
 #include "promo/construct/Frame1.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/media/ImageCodec.h"
@@ -23,22 +24,21 @@ std::shared_ptr<LoadThumb> LoadThumb::load(const std::string& url,
         rt::trace("Error: no usable picture address");
         return self;
     }
+    if (!hooks.transport) throw std::logic_error("no way to the pictures is connected");
     const int side = bg ? kMaxBackgroundSide : kMaxThumbSide;
-    OrbiVanta::host().transport->get(
-        url, Transport::Kind::Image, [self, side](const TransportAnswer& a) {
-            if (!a.ok) return rt::trace("Error: " + a.error);
-            if (!OrbiVanta::attached()) return;
-            OrbiVanta::host().background->run([self, side,
-                                               body = a.body]() -> rt::BackgroundQueue::LoopPart {
-                const auto* data = reinterpret_cast<const std::uint8_t*>(body.data());
-                auto img = rt::ImageCodec::decode({data, body.size()}, kMaxDecode);
-                std::shared_ptr<const rt::Image> fitted;
-                if (img && !img->empty())
-                    fitted =
-                        std::make_shared<const rt::Image>(rt::ImageCodec::fitWithin(*img, side));
-                return [self, fitted] { self->loaded(fitted); };
-            });
+    hooks.transport->get(url, Transport::Kind::Image, [self, side](const TransportAnswer& a) {
+        if (!a.ok) return rt::trace("Error: " + a.error);
+        // Disconnected meanwhile: the client is gone.
+        if (!hooks.background) return;
+        hooks.background->run([self, side, body = a.body]() -> rt::BackgroundQueue::LoopPart {
+            const auto* data = reinterpret_cast<const std::uint8_t*>(body.data());
+            auto img = rt::ImageCodec::decode({data, body.size()}, kMaxDecode);
+            std::shared_ptr<const rt::Image> fitted;
+            if (img && !img->empty())
+                fitted = std::make_shared<const rt::Image>(rt::ImageCodec::fitWithin(*img, side));
+            return [self, fitted] { self->loaded(fitted); };
         });
+    });
     return self;
 }
 
@@ -47,7 +47,7 @@ void LoadThumb::loaded(std::shared_ptr<const rt::Image> image) {
     auto target = _clip.lock();
     if (!target) return;
     auto frame = _frame1.lock();
-    if (frame && OrbiVanta::attached()) OrbiVanta::iconLoadedUpdBanner(*frame);
+    if (frame && hooks.iconLoaded) hooks.iconLoaded(*frame);
     const double w = image->width(), h = image->height();
     auto bmp = std::make_shared<rt::Bitmap>(std::move(image), w, h);
     bmp->setSmoothing(true);

@@ -1,8 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "promo/Transport.h"
+
 namespace rt {
+class BackgroundQueue;
 class Container;
 class Image;
 }  // namespace rt
@@ -14,6 +18,16 @@ class Frame1;
 // Loads one picture of the service into a node: a banner background or a thumbnail.
 class LoadThumb {
   public:
+    // Connected at class level by the client when it attaches, and cleared when it goes, so
+    // the loader calls nothing above it: the way to the service, the decoding worker, and
+    // what a thumbnail's loaded picture tells its banner.
+    struct Hooks {
+        std::shared_ptr<Transport> transport;
+        std::shared_ptr<rt::BackgroundQueue> background;
+        std::function<void(Frame1&)> iconLoaded;
+    };
+    static inline Hooks hooks;
+
     static constexpr int kMaxDecode = 2048;
     static constexpr int kMaxThumbSide = 512;
     static constexpr int kMaxBackgroundSide = 1024;
