@@ -11,6 +11,7 @@
 #                 UBSan) and runs each for RUNS inputs (default 1000000) or SECONDS, whichever
 #                 ends first; NEST_FUZZ_JOBS targets at a time (default 5), each on
 #                 NEST_FUZZ_FORK worker processes when set
+#   tools/setup.sh gallery [DIR]  every screen and state at 1x and 2x with an index page
 #   tools/setup.sh kill [N]  the game's saves killed N times (default 1000), every file checked
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,6 +62,10 @@ case "$mode" in
     build release
     ./build/release/loc_sheet "${1:-contact-sheets}"
     ;;
+  gallery)
+    build release
+    python3 tools/gallery.py "${1:-gallery}" --game build/release/nestorine
+    ;;
   monkey)
     build asan
     seeds=${1:-100}
@@ -90,7 +95,7 @@ case "$mode" in
     bash tools/fuzz-run.sh build/fuzz "$runs" "$seconds" "${NEST_FUZZ_JOBS:-5}" "$@"
     ;;
   *)
-    echo "usage: tools/setup.sh run|test|asan|bench|sheets|monkey|fuzz|kill" >&2
+    echo "usage: tools/setup.sh run|test|asan|bench|sheets|gallery|monkey|fuzz|kill" >&2
     exit 2
     ;;
 esac
