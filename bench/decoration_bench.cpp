@@ -1,5 +1,6 @@
 // The decoration screen under load at 1280 x 768: a frame (tick + render) with 40 decorations
-// placed while one is dragged and another zooms, and a frame of a palette page sliding up.
+// placed while one is dragged and another zooms, a frame of a palette page sliding up, and
+// the undo snapshot of that room.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -107,6 +108,22 @@ void BM_PaletteSlide(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaletteSlide)->Unit(benchmark::kMillisecond);
+
+// What Reset and Remove keep for their undo: the room with 40 decorations, its toolbar shown.
+void BM_UndoSnapshot(benchmark::State& state) {
+    Room r;
+    r.furnish(kDecorations);
+    r.root().showCtrl(r.root().zjArr[5]);
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        auto snapshot = r.root().undo().take();
+        kept += snapshot.decorations.size();
+        benchmark::DoNotOptimize(snapshot);
+    }
+    if (kept != static_cast<std::size_t>(kDecorations) * state.iterations())
+        state.SkipWithError("the snapshot misses decorations");
+}
+BENCHMARK(BM_UndoSnapshot)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/Components.h"
+#include "game/RoomUndo.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/GlowFilter.h"
 #include "runtime/time/TimerManager.h"
@@ -106,6 +107,8 @@ class GameRoot : public rt::Clip {
     void resetp7();
     void reMovep9();
     void clickHandler(rt::Event& e);
+    // The way back from Reset and Remove (RoomUndo.cpp).
+    RoomUndo& undo() { return undo_; }
     // The chosen room's view and its decoration (p9) and toolbar (p10) layers.
     std::shared_ptr<rt::Clip> roomView() const;
     std::shared_ptr<rt::Clip> decorationLayer() const;
@@ -155,6 +158,7 @@ class GameRoot : public rt::Clip {
     bool seeded_ = false;
     // The decoration d_start is dragging; a second finger may select another meanwhile.
     std::weak_ptr<rt::Clip> dragged_;
+    RoomUndo undo_{*this};
 };
 
 // The root scene of whatever holds the node, or null.

@@ -132,6 +132,7 @@ void ctrlClass::fans(rt::Event&) {
 void ctrlClass::shans(rt::Event&) {
     Selection s;
     if (!select(s)) return;
+    RoomUndo::Snapshot before = s.root->undo().take();
     auto& list = s.root->zjArr;
     list.erase(std::remove(list.begin(), list.end(), s.deco), list.end());
     s.layer->removeChild(s.deco.get());
@@ -140,6 +141,7 @@ void ctrlClass::shans(rt::Event&) {
     setVisible(false);
     setMouseEnabled(false);
     setMouseChildren(false);
+    s.root->undo().offer(std::move(before));
 }
 
 void ctrlClass::t1s(rt::Event&) {

@@ -199,6 +199,8 @@ def symbols():
                                      {"text": dict(TITLE, text="Nestorine"), "name": "title_txt",
                                       "x": -220, "y": -130}]},
         "MusicToggle": {"frames": 2, "children": [art("music_on", frames=1), art("music_off", frames=2)]},
+        # shown by code after Reset and Remove, never placed on a frame
+        "UndoButton": {"children": [art("undo_btn")]},
         "EL_75126_3102_13": label_button("btn_play", 280, 70, 46),
         "EL_58470_3228_11": label_button("btn_more", 250, 58, 30),
         "show复制_1000": label_button("btn_label_green", 200, 56, 30),

@@ -45,6 +45,7 @@ void GameRoot::drag_start(rt::Event& e) {
     rt::Library& lib = platform().library;
     auto deco = lib.instantiate(cls);
     if (!deco) throw std::runtime_error("no decoration class " + cls);
+    undo_.withdraw();
     deco->setName(cls);  // scripts and checks find a decoration by its class
     auto layer = decorationLayer();
     layer->addChild(deco);
@@ -67,6 +68,7 @@ void GameRoot::d_start(rt::Event& e) {
         auto* node = dynamic_cast<rt::Clip*>(e.currentTarget());
         if (!node) return;
         auto deco = std::static_pointer_cast<rt::Clip>(node->shared_from_this());
+        undo_.withdraw();  // the press selects and may move it
         deco->startDrag();
         dragged_ = deco;
         xz = deco;

@@ -94,6 +94,7 @@ void GameRoot::mouseDownWpFun(rt::Event& e) {
         std::vector<int>& slots = personArray.at(personSelectFlag - 1);
         if (m < 1 || m > slots[0] || m >= static_cast<int>(slots.size()))
             throw std::out_of_range("no slot " + std::to_string(m));
+        undo_.withdraw();
         if (slots[m] != n) {
             slots[m] = n;
             playClick();
@@ -188,7 +189,11 @@ void GameRoot::addReset() {
 }
 
 void GameRoot::resetGame(rt::Event&) {
-    rt::ignoreFailure([&] { resetRoom(); });
+    rt::ignoreFailure([&] {
+        RoomUndo::Snapshot before = undo_.take();
+        resetRoom();
+        undo_.offer(std::move(before));
+    });
 }
 
 void GameRoot::mouseOverFun(rt::Event& e) {

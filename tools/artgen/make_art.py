@@ -23,6 +23,7 @@ import shell  # noqa: E402
 import thumbs  # noqa: E402
 import toolbar  # noqa: E402
 import ui  # noqa: E402
+import undo  # noqa: E402
 
 GENERATORS = {
     'scenes': scenes.draw,  # backgrounds, logo
@@ -36,6 +37,7 @@ GENERATORS = {
     'roomviews': roomviews.draw,  # the undressed rooms of the decoration screen, palette chrome
     'shell': shell.draw,  # loading screens before an interstitial, the rating prompt's panel
     'promo': promo.draw,  # the more-games overlay, the promotion banner and its placeholder
+    'undo': undo.draw,  # the decoration screen's undo button
 }
 
 
