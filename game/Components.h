@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/net/HttpClient.h"
 
 namespace rt {
 class Stage;
@@ -101,6 +102,8 @@ struct Components {
     std::function<void(rt::Clip& parent, const shell::BannerBox& box)> showDialogBanner;
     // Takes the privacy panel off the stage, making it (cache read, download) on first use.
     std::function<void(GameRoot&)> hidePrivacyPanel;
+    // How the panel fetches its page; empty, over HTTP.
+    std::function<void(const std::string& url, rt::HttpClient::Callback)> fetchPrivacyPage;
     // The panel's state for scenario dumps; null before it exists.
     std::function<nlohmann::json()> privacyState;
 };

@@ -95,7 +95,8 @@ void addShellComponents(Components& c) {
     c.makeLeaveUi = makeLeaveUi;
     c.hidePrivacyPanel = [](GameRoot& root) {
         if (rt::Stage* stage = root.stage())
-            shell::PrivacyPolicy::INS(root.platform(), *stage)->hide();
+            shell::PrivacyPolicy::INS(root.platform(), *stage, root.components().fetchPrivacyPage)
+                ->hide();
     };
     c.privacyState = []() -> nlohmann::json {
         auto p = shell::PrivacyPolicy::existing();

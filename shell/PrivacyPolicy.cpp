@@ -17,7 +17,6 @@
 namespace shell {
 
 std::shared_ptr<PrivacyPolicy> PrivacyPolicy::_INS;
-PrivacyPolicy::Fetch PrivacyPolicy::fetchForTests_;
 
 namespace {
 
@@ -53,9 +52,10 @@ std::size_t characters(const std::string& s) {
 
 }  // namespace
 
-std::shared_ptr<PrivacyPolicy> PrivacyPolicy::INS(rt::Platform& platform, rt::Stage& stage) {
+std::shared_ptr<PrivacyPolicy> PrivacyPolicy::INS(rt::Platform& platform, rt::Stage& stage,
+                                                  Fetch fetch) {
     if (!_INS) {
-        auto p = std::make_shared<PrivacyPolicy>(platform, stage);
+        auto p = std::make_shared<PrivacyPolicy>(platform, stage, std::move(fetch));
         platform.library.bind(*p, "PrivacyPolicy");
         p->init();
         _INS = p;
@@ -64,8 +64,8 @@ std::shared_ptr<PrivacyPolicy> PrivacyPolicy::INS(rt::Platform& platform, rt::St
     return _INS;
 }
 
-PrivacyPolicy::PrivacyPolicy(rt::Platform& platform, rt::Stage& stage)
-    : platform_(platform), stage_(stage) {
+PrivacyPolicy::PrivacyPolicy(rt::Platform& platform, rt::Stage& stage, Fetch fetch)
+    : platform_(platform), stage_(stage), fetch_(std::move(fetch)) {
     setName("privacyPolicy");
 }
 
@@ -94,9 +94,7 @@ void PrivacyPolicy::construct() {
     // Off the stage too: the retries go on while the panel is hidden.
     stage_.addEventListener(rt::events::ENTER_FRAME, rt::listener(this, &PrivacyPolicy::tick));
     _txtYs = static_cast<int>(txt->y());
-    if (fetchForTests_) {
-        fetch_ = fetchForTests_;
-    } else {
+    if (!fetch_) {
         rt::HttpOptions o;
         o.caBundlePath = platform_.settings.get("promo.caFile");
         o.maxBodyBytes = MAX_PAGE_BYTES;

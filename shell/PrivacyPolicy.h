@@ -39,15 +39,14 @@ class PrivacyPolicy : public rt::Clip {
 
     using Fetch = std::function<void(const std::string& url, rt::HttpClient::Callback)>;
 
-    // The single panel, made on first use (reads the cache and starts the download).
-    static std::shared_ptr<PrivacyPolicy> INS(rt::Platform& platform, rt::Stage& stage);
+    // The single panel, made on first use (reads the cache and starts the download). It
+    // fetches the page with `fetch`; empty, over HTTP trusting the promotion's authorities.
+    static std::shared_ptr<PrivacyPolicy> INS(rt::Platform& platform, rt::Stage& stage,
+                                              Fetch fetch = {});
     static std::shared_ptr<PrivacyPolicy> existing() { return _INS; }
     // Drops the single panel (the app that made it is going).
     static void release() { _INS.reset(); }
-    // Replaces the HTTP client for panels made from now on (tests).
-    static void setFetchForTests(Fetch f) { fetchForTests_ = std::move(f); }
-
-    PrivacyPolicy(rt::Platform& platform, rt::Stage& stage);
+    PrivacyPolicy(rt::Platform& platform, rt::Stage& stage, Fetch fetch = {});
     ~PrivacyPolicy() override;
 
     void show(rt::DisplayObject& container);
@@ -70,7 +69,6 @@ class PrivacyPolicy : public rt::Clip {
     void openLinkAt(double stageX, double stageY);
 
     static std::shared_ptr<PrivacyPolicy> _INS;
-    static Fetch fetchForTests_;
 
     rt::Platform& platform_;
     rt::Stage& stage_;

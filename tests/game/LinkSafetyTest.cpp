@@ -25,9 +25,10 @@ using shell::PrivacyPolicy;
 // out by the test: each address comes to the game as the service or the page would bring it.
 struct LinkGame {
     explicit LinkGame(const std::string& url) {
-        PrivacyPolicy::setFetchForTests(
-            [this](const std::string&, rt::HttpClient::Callback cb) { page = std::move(cb); });
         auto c = game::defaultComponents();
+        c.fetchPrivacyPage = [this](const std::string&, rt::HttpClient::Callback cb) {
+            page = std::move(cb);
+        };
         c.initPromotion = [this](game::GameRoot& root, rt::Platform& p, const std::string& key) {
             promo::Path::configure("svc.test:8443/");
             OrbiVanta::attach(std::make_shared<promo::PromoHost>(promo::PromoHost{
@@ -52,7 +53,6 @@ struct LinkGame {
             "<p><a href=\"" + url + "\">Read the full terms here</a></p>" + std::string(4000, 'x');
         page(r);
     }
-    ~LinkGame() { PrivacyPolicy::setFetchForTests(nullptr); }
     static nlohmann::json banners(const std::string& url) {
         auto set = promo_test::bannerSet(1);
         set["games"][0]["market_url"] = url;

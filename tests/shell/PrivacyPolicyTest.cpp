@@ -27,14 +27,12 @@ std::string policy(std::size_t n, const std::string& word = "policy") {
 struct FakeWeb {
     std::vector<rt::HttpClient::Callback> pending;
     std::vector<std::string> urls;
-    FakeWeb() {
-        PrivacyPolicy::setFetchForTests(
-            [this](const std::string& url, rt::HttpClient::Callback cb) {
-                urls.push_back(url);
-                pending.push_back(std::move(cb));
-            });
+    PrivacyPolicy::Fetch fetch() {
+        return [this](const std::string& url, rt::HttpClient::Callback cb) {
+            urls.push_back(url);
+            pending.push_back(std::move(cb));
+        };
     }
-    ~FakeWeb() { PrivacyPolicy::setFetchForTests(nullptr); }
     void answer(long status, const std::string& body) {
         ASSERT_FALSE(pending.empty());
         auto cb = std::move(pending.front());
@@ -52,7 +50,17 @@ struct PanelGame {
     FakeWeb web;
     GameHarness g;
     explicit PanelGame(const std::string& name, GameHarness::SettingsOverride s = {})
-        : g(game::defaultComponents(), name, withUrl(std::move(s))) {}
+        : g(components(web), name, withUrl(std::move(s))) {}
+    static game::Components components(FakeWeb& web) {
+        auto c = game::defaultComponents();
+        c.fetchPrivacyPage = web.fetch();
+        return c;
+    }
+    // A panel made afresh, as at the next start.
+    void remake(rt::Stage& stage) {
+        PrivacyPolicy::release();
+        PrivacyPolicy::INS(g.app().platform(), stage, web.fetch());
+    }
     static GameHarness::SettingsOverride withUrl(GameHarness::SettingsOverride s) {
         for (auto& [k, v] : GameHarness::noAds()) s[k] = v;
         s.emplace("privacy.url", "http://policy.test/privacypolicy-apps.html");
@@ -100,8 +108,7 @@ TEST(PrivacyPolicy, FailedAnswersAreLoggedKeepWhatShowsAndAreNeverCached) {
         const char* log;
     } cases[] = {{500, "status 500"}, {404, "status 404"}, {0, "could not connect"}};
     for (const Case& c : cases) {
-        PrivacyPolicy::release();
-        PrivacyPolicy::INS(p.g.app().platform(), p.g.app().stage());
+        p.remake(p.g.app().stage());
         EXPECT_NE(p.state()["text"].get<std::string>().find("first"), std::string::npos);
         rt::DebugLog::clear();
         p.web.answer(c.status, policy(5000, "broken"));
@@ -135,8 +142,7 @@ TEST(PrivacyPolicy, RetriesFiveTimesEvery240TicksWhileOffline) {
 TEST(PrivacyPolicy, OverlongPolicyShowsButKeepsTheOldCache) {
     PanelGame p("privacy-long");
     p.web.answer(200, policy(4000, "old"));
-    PrivacyPolicy::release();
-    PrivacyPolicy::INS(p.g.app().platform(), p.g.app().stage());
+    p.remake(p.g.app().stage());
     p.web.answer(200, policy(70000, "new"));
     EXPECT_NE(p.state()["text"].get<std::string>().find("new"), std::string::npos);
     EXPECT_EQ(p.cached(), policy(4000, "old"));
@@ -210,8 +216,7 @@ TEST(PrivacyPolicy, ATapOnAWebLinkOpensItADragOrAnotherSchemeDoesNot) {
     };
     p.web.answer(200, policy(3000));
     for (const Case& c : cases) {
-        PrivacyPolicy::release();
-        PrivacyPolicy::INS(p.g.app().platform(), stage);
+        p.remake(stage);
         p.web.answer(200, linkFirst(c.href));
         p.panel().show(stage);
         auto txt = p.panel().getChildByName("txt");

@@ -41,20 +41,19 @@ inline nlohmann::json gameList(int gen) {
 class SaveWorld {
   public:
     explicit SaveWorld(const std::filesystem::path& dir) {
-        shell::PrivacyPolicy::setFetchForTests(
-            [this](const std::string&, rt::HttpClient::Callback cb) {
-                policyAnswer_ = std::move(cb);
-            });
         world_ = std::make_unique<promo_test::PromoWorld>(dir);
         promo::OrbiVanta::init(kGameKey);  // reads the caches and the registry
         world_->settle();
         world_->settings.set("privacy.url", "http://policy.test/privacypolicy-apps.html");
-        panel_ = shell::PrivacyPolicy::INS(*world_->platform, *world_->stage);  // reads its cache
+        // Reads its cache; the test hands out the page's answers.
+        panel_ = shell::PrivacyPolicy::INS(*world_->platform, *world_->stage,
+                                           [this](const std::string&, rt::HttpClient::Callback cb) {
+                                               policyAnswer_ = std::move(cb);
+                                           });
     }
     ~SaveWorld() {
         panel_.reset();
         shell::PrivacyPolicy::release();
-        shell::PrivacyPolicy::setFetchForTests(nullptr);
     }
 
     promo_test::PromoWorld& world() { return *world_; }
