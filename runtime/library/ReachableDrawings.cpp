@@ -1,8 +1,11 @@
 #include "runtime/library/ReachableDrawings.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
+#include "runtime/display/Container.h"
+#include "runtime/display/Stage.h"
 #include "runtime/display/Symbol.h"
 #include "runtime/library/Library.h"
 
@@ -16,6 +19,22 @@ Matrix matrixOf(const TransformKey& t) {
                                  t.scaleY.value_or(1), t.rotation.value_or(0));
 }
 
+// A scene's child of that name on the stage, if any.
+DisplayPtr sceneChild(const Stage& stage, const std::string& name) {
+    for (const auto& scene : stage.children()) {
+        if (scene->kind() != NodeKind::Container) continue;
+        if (DisplayPtr n = static_cast<const Container&>(*scene).getChildByName(name)) return n;
+    }
+    return nullptr;
+}
+
+// Whether the node and everything above it are visible.
+bool shows(const DisplayObject& node) {
+    for (const DisplayObject* o = &node; o; o = o->parent())
+        if (!o->visible()) return false;
+    return true;
+}
+
 bool sameLinear(const Matrix& x, const Matrix& y) {
     return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d;
 }
@@ -25,13 +44,14 @@ bool sameLinear(const Matrix& x, const Matrix& y) {
 struct Found {
     int rootFrame;
     bool sure;
-    Renderer::Ahead ahead;
+    PlanItem ahead;
 };
 
 struct Walk {
     Library& library;
     std::vector<Found> found;
     std::set<std::string> path;
+    std::map<std::string, std::shared_ptr<const PlanHolder>> holders{};
 
     // Where a drawing lies: the root's child it is under, and the named clips below that one
     // down to it, as far as every clip on the way has a name.
@@ -83,10 +103,15 @@ struct Walk {
             return symbol(p.ref, m, animated, inBetween, rootFrame, depth + 1, sure, below);
         }
         if (p.kind != Placement::Kind::Art) return;
-        Renderer::Ahead a;
+        PlanItem a;
         a.load = [&lib = library, id = p.ref] { return lib.drawing(id); };
         a.m = m, a.animated = animated, a.inBetween = inBetween;
-        a.holder = trail.holder, a.within = trail.within;
+        if (!trail.holder.empty()) {
+            auto& holder = holders[trail.holder];
+            if (!holder) holder = sceneChildHolder(trail.holder);
+            a.holder = holder;
+            a.hiddenOn = hiddenUnder(trail.holder, trail.within);
+        }
         a.step = rootFrame;
         found.push_back({rootFrame, sure, std::move(a)});
     }
@@ -94,14 +119,39 @@ struct Walk {
 
 }  // namespace
 
-std::vector<Renderer::Ahead> reachableDrawings(Library& library, const std::string& className) {
+std::shared_ptr<const PlanHolder> sceneChildHolder(const std::string& name) {
+    auto h = std::make_shared<PlanHolder>();
+    h->shows = [name](const Stage& stage) {
+        const DisplayPtr n = sceneChild(stage, name);
+        return n && shows(*n);
+    };
+    return h;
+}
+
+std::function<bool(const Stage&)> hiddenUnder(const std::string& holder,
+                                              std::vector<std::string> within) {
+    return [holder, within = std::move(within)](const Stage& stage) {
+        DisplayPtr n = sceneChild(stage, holder);
+        if (!n) return false;
+        if (!shows(*n)) return true;
+        for (const std::string& name : within) {
+            if (n->kind() != NodeKind::Container) return false;
+            n = static_cast<const Container&>(*n).getChildByName(name);
+            if (!n) return false;  // on another of its clip's frames: it may yet show
+            if (!n->visible()) return true;
+        }
+        return false;
+    };
+}
+
+std::vector<PlanItem> reachableDrawings(Library& library, const std::string& className) {
     Walk w{library, {}, {}};
     w.symbol(className, Matrix{}, false, false, 1, 0, true, {});
     // Nearest frames first; within a frame what shows for certain before what code may show.
     std::stable_sort(w.found.begin(), w.found.end(), [](const Found& x, const Found& y) {
         return x.rootFrame != y.rootFrame ? x.rootFrame < y.rootFrame : x.sure && !y.sure;
     });
-    std::vector<Renderer::Ahead> out;
+    std::vector<PlanItem> out;
     for (Found& f : w.found) out.push_back(std::move(f.ahead));
     return out;
 }

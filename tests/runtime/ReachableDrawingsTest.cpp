@@ -35,7 +35,7 @@ class ReachableDrawings : public ::testing::Test {
         rt::Library lib(dir);
         lib.loadSymbols();
         std::vector<Planned> out;
-        for (rt::Renderer::Ahead& a : rt::reachableDrawings(lib, "Root")) {
+        for (rt::PlanItem& a : rt::reachableDrawings(lib, "Root")) {
             const std::string id = a.load()->id();
             out.push_back({id, a.animated, a.inBetween});
         }

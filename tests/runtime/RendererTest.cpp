@@ -15,6 +15,7 @@
 #include "runtime/app/Backend.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Graphic.h"
+#include "runtime/library/ReachableDrawings.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/RasterMemory.h"
 #include "runtime/render/Renderer.h"
@@ -401,7 +402,7 @@ TEST_F(RendererTest, AnOffStageDrawingIsParsedWhileItsHolderShows) {
         return art;
     };
     a.m = rt::Matrix{1, 0, 0, 1, 0, 200};
-    a.holder = "panel";
+    a.holder = rt::sceneChildHolder("panel");
     renderer.prepare({a});
     const auto settle = [&](bool parsed) {
         for (int i = 0; i < 500 && (loads < 1 || art->parsed() != parsed); ++i)
@@ -669,7 +670,8 @@ TEST_F(RasterCacheTest, ThePlanPassesOverWhatIsHiddenOnTheStageAndComesBackOnceI
     scene->addChild(rooms);
     const auto inRoom = [&](int drawing, int i) {
         rt::Renderer::Ahead a{screens.drawings[drawing], {}, rt::Matrix{}};
-        a.holder = "rooms", a.within = {"room" + std::to_string(i)};
+        a.holder = rt::sceneChildHolder("rooms");
+        a.hiddenOn = rt::hiddenUnder("rooms", {"room" + std::to_string(i)});
         return a;
     };
     const auto showWithRooms = [&](bool firstShows) {
