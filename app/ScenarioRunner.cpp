@@ -22,6 +22,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/storage/AtomicFile.h"
 #include "runtime/util/DebugLog.h"
+#include "runtime/util/JsonDepth.h"
 
 namespace app {
 namespace {
@@ -338,6 +339,9 @@ void ScenarioRunner::waitForNetwork(double limitMs) {
 void ScenarioRunner::expectField(const std::string& name, const std::string& expected) const {
     const nlohmann::json fields = app_.root()->fieldsJson();
     if (!fields.contains(name)) throw std::runtime_error("no field " + name);
+    if (rt::jsonNesting(expected) > rt::kMaxJsonDepth)
+        throw std::runtime_error("expected field " + name + ": nested deeper than " +
+                                 std::to_string(rt::kMaxJsonDepth) + " levels");
     const nlohmann::json want = nlohmann::json::parse(expected);
     const auto& got = fields.at(name);
     const bool same = (got.is_number() && want.is_number())

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "runtime/util/JsonDepth.h"
+
 namespace promo::answers {
 namespace {
 
@@ -37,7 +39,8 @@ std::size_t usable(int total, const json& games) {
 
 }  // namespace
 
-std::optional<json> parse(const std::string& t) {
+std::optional<json> parse(const std::string& t, std::string_view what) {
+    if (rt::jsonTooDeep(t, what)) return std::nullopt;
     json j = json::parse(t, nullptr, false);
     if (j.is_discarded()) return std::nullopt;
     return j;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace promo {
@@ -37,8 +38,9 @@ struct MoreAppsList {
 
 namespace answers {
 
-// The parsed text, or nullopt when it is no JSON at all.
-std::optional<nlohmann::json> parse(const std::string& text);
+// The parsed text, or nullopt when it is no JSON at all or nests too deep (logged as `what`).
+std::optional<nlohmann::json> parse(const std::string& text,
+                                    std::string_view what = "[orbivanta] answer");
 // An int, or a text of decimal digits within int range.
 std::optional<int> asInt(const nlohmann::json& v);
 

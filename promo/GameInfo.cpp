@@ -10,12 +10,14 @@ int digitAt(const std::string& s, std::size_t i) {
     return i < s.size() && s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : 0;
 }
 
+// Digits only, up to the largest int: the range the answer readers take ids in.
 std::optional<int> nonNegative(const std::string& s) {
     int v = 0;
-    if (s.empty() || s.size() > 9) return std::nullopt;
+    if (s.empty()) return std::nullopt;
     for (char c : s)
         if (c < '0' || c > '9') return std::nullopt;
-    std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (err != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
 }
 }  // namespace

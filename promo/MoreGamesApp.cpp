@@ -136,7 +136,7 @@ void MoreGamesApp::loadCache() {
         } catch (const std::exception&) {
         }
         if (!text) continue;
-        const auto j = answers::parse(*text);
+        const auto j = answers::parse(*text, "[orbivanta] cached entry " + key);
         if (!j) continue;
         auto g = GameInfo::fromJson(*j);
         if (!g || g->campaign_id != ids->first || g->id_game != ids->second) continue;

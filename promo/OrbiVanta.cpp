@@ -238,9 +238,8 @@ void OrbiVanta::onAuthAnswer(const TransportAnswer& a) {
     if (getAuthLoaded == 1) return;
     getAuthLoaded = 1;
     debugLog(" [++++++++ANSWER  FROM  SERVER]:getAuth: ");
-    const auto j = answers::parse(a.body);
+    auto j = answers::parse(a.body);
     if (!j) throw std::runtime_error(REJECT_AUTH);
-    banner_id = *j;
     if (auto m = answers::asInt(member(*j, "master_id"))) master_id = *m;
     if (member(*j, "success") != json(true)) throw std::runtime_error(REJECT_AUTH);
     BannerSet banners;
@@ -266,6 +265,8 @@ void OrbiVanta::onAuthAnswer(const TransportAnswer& a) {
     }
     if (auto v = answers::asInt(member(*j, "banner_version")); v && *v != 0) bannerVersion = *v;
     if (auto v = answers::asInt(member(*j, "banner_align")); v && *v != 0) bannerAlign = *v;
+    // Kept whole, once every check has passed.
+    banner_id = std::move(*j);
 }
 
 void OrbiVanta::hndNewWork() {

@@ -5,6 +5,7 @@
 
 #include "promo/extension/events/PackageManagerEvent.h"
 #include "runtime/app/ExtensionContext.h"
+#include "runtime/util/JsonDepth.h"
 
 namespace promo::extension {
 
@@ -88,6 +89,7 @@ void Orbivanta::onStatus(rt::StatusEvent& e) {
             events::ExtensionErrorEvent err(e.level);
             dispatchEvent(err);
         } else if (e.code == events::PackageManagerEvent::PACKAGE_REMOVED) {
+            if (rt::jsonTooDeep(e.level, "[orbivanta] package notice")) return;
             const auto j = nlohmann::json::parse(e.level);
             std::optional<std::string> name;
             if (j.is_object() && j.contains("packageName") && j["packageName"].is_string())

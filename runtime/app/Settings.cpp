@@ -1,7 +1,9 @@
 #include "runtime/app/Settings.h"
 
+#include <optional>
 #include <stdexcept>
 
+#include "runtime/util/JsonDepth.h"
 #include "runtime/util/RegularFile.h"
 
 namespace rt {
@@ -17,11 +19,15 @@ std::string withoutTag(const std::string& what) {
                                                                             : what;
 }
 
-nlohmann::json readObject(const std::filesystem::path& p) {
+// Nothing when the file nests too deep to be settings: it is logged and the values it
+// would have changed keep their defaults.
+std::optional<nlohmann::json> readObject(const std::filesystem::path& p) {
     const ReadResult read = readRegularFile(p, kMaxSettingsBytes);
     if (read.status != ReadStatus::Ok)
         throw std::runtime_error("cannot read settings " + p.string() + ": " +
                                  (read.error.empty() ? "no such file" : read.error));
+    if (jsonTooDeep(read.bytes, "settings " + p.string() + " (the defaults hold)"))
+        return std::nullopt;
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(read.bytes);
@@ -37,8 +43,10 @@ nlohmann::json readObject(const std::filesystem::path& p) {
 Settings Settings::load(const std::filesystem::path& defaults,
                         const std::filesystem::path& overrides) {
     Settings s;
-    if (!defaults.empty() && std::filesystem::exists(defaults)) s.values_ = readObject(defaults);
-    if (!overrides.empty()) s.values_.merge_patch(readObject(overrides));
+    if (!defaults.empty() && std::filesystem::exists(defaults))
+        if (auto j = readObject(defaults)) s.values_ = std::move(*j);
+    if (!overrides.empty())
+        if (auto j = readObject(overrides)) s.values_.merge_patch(*j);
     return s;
 }
 

@@ -6,6 +6,7 @@
 
 #include "runtime/storage/AtomicFile.h"
 #include "runtime/util/DebugLog.h"
+#include "runtime/util/JsonDepth.h"
 
 namespace rt {
 namespace {
@@ -69,6 +70,11 @@ void KeyValueStore::loadOnce() {
         unreadable_ = true;
         trace("KeyValueStore: '" + name_ + "' cannot be read (" + read.error + ": " +
               file_.string() + "); it is kept as it is and changes are not saved");
+        return;
+    }
+    // Kept as it is: a document this deep would overflow the stack when written back.
+    if (jsonTooDeep(read.bytes, "KeyValueStore: '" + name_ + "' (" + file_.string() + ")")) {
+        unreadable_ = true;
         return;
     }
     nlohmann::json doc = nlohmann::json::parse(read.bytes, nullptr, false);

@@ -15,7 +15,8 @@ namespace rt {
 // Changes live in memory until flush() writes the whole store atomically, and only when
 // something changed. A file that is not a store's JSON counts as an empty store; entries
 // of other types are kept as they are. A file that cannot be read at all (not a regular
-// file, not permitted, over the cap) is logged and never overwritten.
+// file, not permitted, over the cap, nested beyond kMaxJsonDepth) is logged and never
+// overwritten.
 class KeyValueStore {
   public:
     static constexpr std::size_t kMaxFileBytes = 16u << 20;

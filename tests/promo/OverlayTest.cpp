@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 
 #include "PromoWorld.h"
@@ -390,4 +391,45 @@ TEST(Cache, ForeignKeysTooLongListsAndBrokenIconsAreHandledSafely) {
     big["total"] = 7000;
     OrbiVanta::moreGamesApp->newGamesListFromServer(promo::answers::moreApps(big));
     EXPECT_EQ(rt::LengthPrefixedFile::read(list), written);
+}
+
+// The service's ids go up to the largest int; the cache must find them again next start.
+TEST(Cache, EveryIdTheServiceMayGiveIsFoundAgainInTheCache) {
+    const auto dir = freshDir("ids");
+    const std::vector<std::pair<int, int>> ids = {
+        {0, 0}, {999'999'999, 1}, {1'000'000'000, 2'000'000'000}, {2'147'483'647, 2'147'483'647}};
+    std::vector<std::string> keys;
+    {
+        PromoWorld w(dir);
+        OrbiVanta::init(kKey);
+        nlohmann::json a = nlohmann::json::parse(authAnswer(0));
+        a["moreapps"] = moreApps(static_cast<int>(ids.size()));
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            a["moreapps"]["games"][i]["campaign_id"] = ids[i].first;
+            a["moreapps"]["games"][i]["id_game"] = ids[i].second;
+            keys.push_back(GameInfo::keyOf(ids[i].first, ids[i].second));
+        }
+        w.transport->answer(0, a.dump());
+        OrbiVanta::showMoreGamesApp(*w.stage);
+        // Entries are cached with their icons, which are fetched a few at a time.
+        for (int round = 0; round < 3; ++round) {
+            w.settle();
+            w.tick(60);
+            for (std::size_t i : w.transport->find("/images/uploads/g"))
+                if (!w.transport->requests[i].answered)
+                    w.transport->answer(i, pngOf(8, 8, 0, 128, 255));
+        }
+        w.settle();
+        ASSERT_EQ(OrbiVanta::moreGamesApp->viewList().size(), ids.size());
+    }
+    PromoWorld w(dir);
+    OrbiVanta::init(kKey);
+    w.settle();
+    auto seen = OrbiVanta::moreGamesApp->viewList();
+    std::sort(seen.begin(), seen.end());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(seen, keys);
+    for (const char* beyond : {"2147483648_1", "1_2147483648", "99999999999_1", "-1_1", "+1_1"})
+        EXPECT_FALSE(GameInfo::parseKey(beyond)) << beyond;
+    EXPECT_EQ(GameInfo::parseKey("0002147483647_7"), (std::pair{2'147'483'647, 7}));
 }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PromoWorld.h"
 #include "promo/MoreGamesApp.h"
 #include "promo/Routes.h"
 #include "promo/View.h"
 #include "promo/utils/Data.h"
 #include "runtime/events/InputEvents.h"
+#include "runtime/util/DebugLog.h"
+#include "runtime/util/JsonDepth.h"
 
 using namespace promo_test;
 using promo::OrbiVanta;
@@ -163,6 +167,73 @@ TEST(Auth, AnswersOfTheWrongShapeAreRejectedWithTheFixedText) {
         EXPECT_FALSE(OrbiVanta::moreGamesEnable) << body;
         EXPECT_EQ(OrbiVanta::master_id, body == "not json" ? 0 : 77) << body;
     }
+}
+
+// Nesting is refused before a document is built or copied (a copy recurses per level).
+TEST(Answers, EveryReaderRefusesNestingBeyondTheLimit) {
+    const auto arrays = [](std::size_t levels) {
+        return std::string(levels, '[') + std::string(levels, ']');
+    };
+    // Each reader: how to reach its request, and the text its rejections begin with.
+    const struct {
+        const char* reader;
+        std::function<std::size_t(PromoWorld&)> request;
+        const char* reject;
+        std::string (*good)();  // an answer it takes
+    } readers[] = {
+        {"auth", [](PromoWorld&) { return std::size_t{0}; }, OrbiVanta::REJECT_AUTH,
+         [] { return authAnswer(); }},
+        {"list",
+         [](PromoWorld& w) {
+             auto holder = std::make_shared<rt::Container>();
+             w.stage->addChild(holder);
+             w.waitMs(1600);
+             OrbiVanta::showMoreGamesApp(*holder);
+             return w.transport->last("viewMoreapps");
+         },
+         OrbiVanta::REJECT_LIST, [] { return moreApps(3).dump(); }},
+        {"campaign",
+         [](PromoWorld& w) {
+             w.transport->answer(0, authAnswer());
+             auto holder = std::make_shared<rt::Container>();
+             w.stage->addChild(holder);
+             OrbiVanta::show("horizontal", 0, 0, 800, 270, *holder, 64, 12, 724, 248, 235);
+             w.waitMs(100);
+             return w.transport->last("campaign/view&");
+         },
+         OrbiVanta::REJECT_CAMPAIGN, [] { return bannerSet(3).dump(); }},
+    };
+    const struct {
+        const char* what;
+        std::string body;  // whole answer, or the value the reader's answer gets as "deep"
+        bool whole, refused;
+    } bodies[] = {
+        {"140 000 levels, success false", R"({"success":false,"x":)" + arrays(140'000) + "}", true,
+         true},
+        {"one level past the limit", arrays(rt::kMaxJsonDepth), false, true},
+        {"at the limit", arrays(rt::kMaxJsonDepth - 1), false, false},
+    };
+    for (const auto& r : readers)
+        for (const auto& b : bodies) {
+            SCOPED_TRACE(std::string(r.reader) + ": " + b.what);
+            PromoWorld w;
+            OrbiVanta::init(kKey);
+            const std::size_t i = r.request(w);
+            rt::DebugLog::clear();
+            const std::string body =
+                b.whole ? b.body : r.good().insert(1, R"("deep":)" + b.body + ",");
+            try {
+                w.transport->answer(i, body);
+                EXPECT_FALSE(b.refused) << "accepted";
+            } catch (const std::runtime_error& e) {
+                EXPECT_TRUE(b.refused) << e.what();
+                EXPECT_TRUE(std::string(e.what()).starts_with(r.reject)) << e.what();
+            }
+            bool logged = false;
+            for (const auto& l : rt::DebugLog::lines())
+                logged |= l.find("nested deeper than 64 levels") != std::string::npos;
+            EXPECT_EQ(logged, b.refused);
+        }
 }
 
 TEST(Auth, TransportErrorChangesNothing) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "runtime/app/Settings.h"
+#include "runtime/util/DebugLog.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +58,40 @@ TEST(SettingsFile, BadFilesAreRefusedNamingTheFileAndThePosition) {
     EXPECT_EQ(s.get("adUnit"), "override");
     EXPECT_TRUE(s.getBool("flag"));
     fs::remove_all(dir);
+}
+
+// A merge patch recurses once per level: a file nested too deep is no settings file.
+TEST(SettingsFile, ASettingsFileNestedTooDeepLeavesTheDefaults) {
+    const testsupport::TempDir tmp("settings-deep");
+    const fs::path defaults = tmp.path() / "defaults.json", file = tmp.path() / "over.json";
+    std::ofstream(defaults) << R"({"adUnit": "default", "keep": "yes"})";
+    const auto nested = [](std::size_t levels) {
+        return std::string(levels, '[') + std::string(levels, ']');
+    };
+    const struct {
+        const char* what;
+        std::string patch;
+        bool applied;
+    } cases[] = {
+        {"at the limit", nested(63), true},
+        {"one level more", nested(64), false},
+        {"400 000 levels of arrays", nested(400'000), false},
+        {"deep objects", std::string(70, '{') + std::string(70, '}'), false},
+        {"brackets in a text", "\"" + std::string(1000, '{') + "\"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::DebugLog::clear();
+        std::ofstream(file, std::ios::trunc) << R"({"adUnit": "override", "x": )" << c.patch << "}";
+        const rt::Settings s = rt::Settings::load(defaults, file);
+        EXPECT_EQ(s.get("adUnit"), c.applied ? "override" : "default");
+        EXPECT_EQ(s.get("keep"), "yes");
+        bool said = false;
+        for (const auto& l : rt::DebugLog::lines())
+            said |= l.find(file.string()) != std::string::npos &&
+                    l.find("nested deeper than 64 levels") != std::string::npos;
+        EXPECT_EQ(said, !c.applied);
+    }
 }
 
 }  // namespace

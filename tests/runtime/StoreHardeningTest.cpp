@@ -17,6 +17,7 @@
 #include "runtime/storage/KeyValueStore.h"
 #include "runtime/storage/StoragePaths.h"
 #include "runtime/util/DebugLog.h"
+#include "runtime/util/JsonDepth.h"
 
 namespace fs = std::filesystem;
 using rt::AtomicFile;
@@ -108,6 +109,50 @@ TEST_F(StoreHardening, AStoreThatCannotBeReadIsNeitherWaitedOnNorOverwritten) {
         EXPECT_TRUE(c.untouched(file));
         EXPECT_TRUE(logged("'s'")) << "the log names the store";
         fs::remove_all(file);
+    }
+}
+
+// Copying or writing a document recurses once per level, so nesting is bounded on read.
+TEST_F(StoreHardening, AStoreNestedTooDeepIsRefusedAndKept) {
+    const auto nested = [](std::size_t levels) {
+        return std::string(levels, '[') + std::string(levels, ']');
+    };
+    const auto objects = [](int levels) {
+        std::string o = "1";
+        while (levels-- > 0) o = "{\"a\":" + o + "}";
+        return o;
+    };
+    const struct {
+        const char* what;
+        std::string other;  // the value under a key the store does not know
+        bool readable;
+    } cases[] = {
+        {"at the limit", nested(rt::kMaxJsonDepth - 1), true},
+        {"one level more", nested(rt::kMaxJsonDepth), false},
+        {"two million levels", nested(2'000'000), false},
+        {"brackets in a text", "\"\\\"" + std::string(100'000, '[') + "\"", true},
+        {"objects", objects(100), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::DebugLog::clear();
+        const std::string bytes = R"({"a":"kept","deep":)" + c.other + "}";
+        writeRaw(storeFile("s"), bytes);
+        {
+            auto store = KeyValueStore::open(paths(), "s");
+            EXPECT_EQ(store->get("a"),
+                      c.readable ? std::optional<std::string>("kept") : std::nullopt);
+            store->set("b", "new");
+            EXPECT_EQ(store->flush(), c.readable);
+        }
+        if (c.readable) {
+            const auto doc = nlohmann::json::parse(slurp(storeFile("s")));
+            EXPECT_EQ(doc["deep"], nlohmann::json::parse(c.other));
+        } else {
+            EXPECT_EQ(slurp(storeFile("s")), bytes);
+            EXPECT_TRUE(logged("'s'"));
+            EXPECT_TRUE(logged("nested deeper than 64 levels"));
+        }
     }
 }
 

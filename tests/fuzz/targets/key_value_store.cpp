@@ -4,14 +4,25 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
+#include "runtime/storage/AtomicFile.h"
 #include "runtime/storage/KeyValueStore.h"
 #include "runtime/storage/StoragePaths.h"
+#include "runtime/util/JsonDepth.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const rt::StoragePaths paths(fuzz::scratch() / "kv", rt::StoragePaths::Access::Exclusive);
     const auto file = paths.root(rt::StoragePaths::Dir::App) / "stores" / "fuzz.json";
     fuzz::writeFile(file, fuzz::text(data, size));
 
+    // Nested too deep: refused, unchanged, never overwritten.
+    if (rt::jsonNesting(fuzz::text(data, size)) > rt::kMaxJsonDepth) {
+        auto store = rt::KeyValueStore::open(paths, "fuzz");
+        FUZZ_CHECK(!store->get("a"));
+        store->set("fuzz.added", "value");
+        FUZZ_CHECK(!store->flush());
+        FUZZ_CHECK(rt::AtomicFile::read(file) == std::string(fuzz::text(data, size)));
+        return 0;
+    }
     // What the file holds as a store sees it: its string entries.
     std::map<std::string, std::string> strings;
     const auto doc = nlohmann::json::parse(fuzz::text(data, size), nullptr, false);
