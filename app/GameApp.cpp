@@ -84,6 +84,7 @@ GameApp::GameApp(const Options& o, game::Components components)
     const std::string lang = o.lang.empty() ? backend_->preferredLanguage() : o.lang;
     if (!lang.empty()) device.languageCode = lang;
     if (!o.manufacturer.empty()) device.manufacturer = o.manufacturer;
+    device.mainContentFile = settings_.get("app.mainContentFile", device.mainContentFile);
     // A headless run never reaches the system's printers.
     printing_ = std::make_unique<rt::DesktopPrintService>(
         [this] { return settings_.get("print.pdfFile"); }, !o.headless);

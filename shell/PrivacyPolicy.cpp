@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "runtime/app/LinkOpener.h"
 #include "runtime/app/Platform.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
@@ -175,7 +176,7 @@ void PrivacyPolicy::download() {
         // A refused or failed answer is an I/O error: what is on show stays, nothing cached.
         if (!r.ok) {
             rt::DebugLog::write("[errorPrivacyLoad]: GET " + url + " " +
-                                (r.status ? "status " + std::to_string(r.status) : r.error));
+                                (r.error.empty() ? "status " + std::to_string(r.status) : r.error));
             return;
         }
         if (!textPage(r.contentType)) {
@@ -239,7 +240,7 @@ void PrivacyPolicy::openLinkAt(double stageX, double stageY) {
         if (*index < linkSpans_[i].start || *index >= linkSpans_[i].end) continue;
         const std::string& url = links_[i];
         // The page comes from the web: only web addresses leave the game.
-        const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+        const bool web = rt::LinkOpener::isWeb(url);
         if (!web || !platform_.links.open(url))
             rt::DebugLog::write("[errorPrivacyLink]: link refused: " + url.substr(0, 80));
         return;

@@ -33,9 +33,9 @@ class PrivacyPolicy : public rt::Clip {
     static constexpr const char* CACHE_FILE = "privacy.ptx";
     static constexpr std::uint32_t LINK_COLOR = 0x00C26F;
     static constexpr std::size_t MIN_TEXT_LEN = 3000;
-    // A page past this is refused like a failed answer: laying it out would hold the
-    // frames for seconds. Four times the largest policy the cache keeps.
-    static constexpr std::size_t MAX_PAGE_BYTES = 256u << 10;
+    // A page past this is refused like a failed answer. Real policies with their markup
+    // run to hundreds of kilobytes; the cache keeps only what fits its own rule.
+    static constexpr std::size_t MAX_PAGE_BYTES = 4u << 20;
 
     using Fetch = std::function<void(const std::string& url, rt::HttpClient::Callback)>;
 

@@ -11,7 +11,9 @@ class LinkOpener {
     virtual ~LinkOpener() = default;
     bool open(const std::string& url);
     const std::vector<std::string>& opened() const { return opened_; }
+    // A web or store address: the only ones the game opens.
     static bool allowed(const std::string& url);
+    static bool isWeb(const std::string& url);
 
   protected:
     virtual bool launch(const std::string& url) = 0;

@@ -68,11 +68,12 @@ void SdkFullScreenAd::close() {
     dispatchEvent(ad::CLOSED);
 }
 
+// As on a device, the app is in the background before the ad reports that the player left.
 void SdkFullScreenAd::click() {
     if (!view_) return;
     auto alive = alive_;
-    dispatchEvent(ad::LEFT_APPLICATION);
-    if (*alive) sdk_.leaveApp();
+    sdk_.leaveApp();
+    if (*alive) dispatchEvent(ad::LEFT_APPLICATION);
 }
 
 // ---- interstitial

@@ -4,6 +4,7 @@
 
 #include "runtime/app/Platform.h"
 #include "runtime/storage/KeyValueStore.h"
+#include "runtime/util/DebugLog.h"
 
 namespace rt::sdk {
 namespace {
@@ -118,10 +119,20 @@ void RatingSdk::choose(RatingChoice c) {
 }
 
 void RatingSdk::openRatingPage() {
-    // Without a store identifier the real service finds the page by the app's package,
-    // which the desktop build does not have: nothing opens.
-    const std::string id = storeId_.value_or("");
-    if (!id.empty()) platform_.links.open("market://details?id=" + id);
+    // An empty identifier (iOS) names no page the desktop can open.
+    if (storeId_) {
+        if (!storeId_->empty()) platform_.links.open("market://details?id=" + *storeId_);
+        return;
+    }
+    // Given none, the service opens the app's own page in the store it was installed from.
+    const std::string package = platform_.settings.get("app.packageId");
+    if (package.empty()) return;
+    const std::string kind = amazon_ ? "amazon" : platform_.device.storeKind();
+    const std::string url = kind == "amazon"    ? "amzn://apps/android?p=" + package
+                            : kind == "samsung" ? "samsungapps://ProductDetail/" + package
+                                                : "market://details?id=" + package;
+    trace("rating page " + url);
+    platform_.links.open(url);
 }
 
 void RatingSdk::reset() {

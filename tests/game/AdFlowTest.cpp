@@ -251,11 +251,24 @@ TEST(AdFlow, InterstitialTapLeavesAndReturnsThenTheCloseGoesOn) {
     a.g.toTitle();
     a.g.run("wait 3000\nclick root.play_btn\nwait 3100");
     ASSERT_TRUE(a.has("testAd"));
+    const size_t before = rt::DebugLog::lines().size();
     a.g.run("click **.testAd");
     EXPECT_FALSE(a.g.root().adMob->adsAllowed()) << "the player is at the advertiser";
     EXPECT_TRUE(a.g.root().preloaderActive);
+    // The app is away before the ad says the player left, so its preload finds the ads
+    // held back and asks nothing of the SDK.
+    const auto lines = rt::DebugLog::lines();
+    const auto from = lines.begin() + static_cast<std::ptrdiff_t>(before);
+    const auto away = std::find(from, lines.end(), "[AdMob] onDeactivate AdMob");
+    const auto left = std::find(from, lines.end(), "[AdMob] Leave Application.");
+    ASSERT_NE(left, lines.end());
+    EXPECT_LT(away, left);
     a.g.run("wait 2100");
     EXPECT_TRUE(a.g.root().adMob->adsAllowed());
+    const auto back = rt::DebugLog::lines();
+    EXPECT_EQ(std::count(back.begin() + static_cast<std::ptrdiff_t>(before), back.end(),
+                         "[AdMob] Interstitial Received"),
+              0);
     EXPECT_EQ(a.g.root().currentFrame(), 2);
     a.g.run("click **.closeAd");
     EXPECT_EQ(a.g.root().currentFrame(), 3);

@@ -134,7 +134,8 @@ TEST(LinkSafety, OnlyWebAndStoreAddressesReachTheLinkOpener) {
         {"", Nowhere},
         {"https://", Nowhere},
         {"market://", Nowhere},
-        {"HTTPS://store.test/", Nowhere},
+        {"HTTPS://store.test/", Everywhere},  // schemes have no case
+        {"Market://details?id=com.maker.game1", StoreLinksOnly},
         {" https://store.test/", Nowhere},
         {"https://store.test/\nx", Nowhere},
         {"https://store.test/\x7f", Nowhere},

@@ -33,15 +33,16 @@ struct FakeWeb {
             pending.push_back(std::move(cb));
         };
     }
-    void answer(long status, const std::string& body) {
+    // A transfer error fails the answer whatever its status.
+    void answer(long status, const std::string& body, const std::string& error = "") {
         ASSERT_FALSE(pending.empty());
         auto cb = std::move(pending.front());
         pending.erase(pending.begin());
         rt::HttpResponse r;
-        r.ok = status >= 200 && status < 300;
+        r.ok = status >= 200 && status < 300 && error.empty();
         r.status = status;
         r.body = body;
-        if (!status) r.error = "could not connect";
+        r.error = status ? error : "could not connect";
         cb(r);
     }
 };
@@ -105,13 +106,17 @@ TEST(PrivacyPolicy, FailedAnswersAreLoggedKeepWhatShowsAndAreNeverCached) {
     p.panel().show(p.g.app().stage());
     struct Case {
         long status;
+        const char* error;
         const char* log;
-    } cases[] = {{500, "status 500"}, {404, "status 404"}, {0, "could not connect"}};
+    } cases[] = {{500, "", "status 500"},
+                 {404, "", "status 404"},
+                 {0, "", "could not connect"},
+                 {200, "answer larger than 4194304 bytes", "answer larger than 4194304 bytes"}};
     for (const Case& c : cases) {
         p.remake(p.g.app().stage());
         EXPECT_NE(p.state()["text"].get<std::string>().find("first"), std::string::npos);
         rt::DebugLog::clear();
-        p.web.answer(c.status, policy(5000, "broken"));
+        p.web.answer(c.status, policy(5000, "broken"), c.error);
         EXPECT_NE(p.state()["text"].get<std::string>().find("first"), std::string::npos);
         EXPECT_EQ(p.cached(), policy(4000, "first"));
         const auto lines = rt::DebugLog::lines();

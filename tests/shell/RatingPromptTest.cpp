@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "game/GameRoot.h"
 #include "localization/TranslateClass.h"
 #include "promo/Market.h"
@@ -166,6 +168,61 @@ TEST(RatingPrompt, DiagnosticPanelDrivesTheService) {
     EXPECT_EQ(p.sdk()->events(), before + 1);
     g.run("click **.reset_btn\nexpect **.status_txt text rated no, conditions not met");
     EXPECT_EQ(p.sdk()->launches(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Rate now with no store identifier opens the app's own page in the store the build is
+// for; the empty identifier of iOS opens nothing, a given one its Play page.
+TEST(RatingPrompt, RatingPageFollowsTheStoreKindAndPackage) {
+    struct Case {
+        const char* file;
+        bool amazonFlag;
+        std::optional<std::string> storeId;
+        const char* url;  // nullptr: nothing opens
+    };
+    const Case cases[] = {
+        {"Nestorine.bin", false, std::nullopt, "market://details?id=com.example.nestorine"},
+        {"NestorineSamsung.bin", false, std::nullopt,
+         "samsungapps://ProductDetail/com.example.nestorine"},
+        {"NestorineAmazon.bin", false, std::nullopt, "amzn://apps/android?p=com.example.nestorine"},
+        {"Nestorine.bin", true, std::nullopt, "amzn://apps/android?p=com.example.nestorine"},
+        {"Nestorine.bin", false, std::string(), nullptr},
+        {"Nestorine.bin", false, std::string("org.given"), "market://details?id=org.given"},
+    };
+    GameHarness g(game::defaultComponents(), "rating-page", GameHarness::noAds());
+    rt::Platform& platform = g.app().platform();
+    for (const Case& c : cases) {
+        platform.device.mainContentFile = c.file;
+        rt::sdk::RatingSdk sdk(platform, c.storeId, {}, {});
+        if (c.amazonFlag) sdk.useAmazonStore();
+        const size_t before = platform.links.opened().size();
+        sdk.openRatingPage();
+        const auto& opened = platform.links.opened();
+        if (!c.url) {
+            EXPECT_EQ(opened.size(), before) << c.file;
+            continue;
+        }
+        ASSERT_EQ(opened.size(), before + 1) << c.url;
+        EXPECT_EQ(opened.back(), c.url);
+    }
+}
+
+// The main content file's name comes from the settings, so a build can be made for any
+// store kind.
+TEST(RatingPrompt, MainContentFileComesFromTheSettings) {
+    testsupport::TempDir dir("content-file");
+    { std::ofstream(dir / "settings.json") << R"({"app.mainContentFile": "NestorineAmazon.bin"})"; }
+    app::Options o;
+    o.headless = true;
+    o.dataDir = dir / "data";
+    o.assetsDir = testsupport::sourceAssets();
+    o.settingsFile = dir / "settings.json";
+    app::GameApp game(o);
+    EXPECT_EQ(game.platform().device.mainContentFile, "NestorineAmazon.bin");
+    EXPECT_EQ(promo::Market::kindFor(game.platform().device), "amazon");
 }
 
 }  // namespace

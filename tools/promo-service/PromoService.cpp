@@ -381,9 +381,9 @@ void PromoService::page(const std::string& scheme, const httplib::Request& req,
     const Fault f = fault_;
     const char* type = "text/html; charset=utf-8";
     if (f == Fault::Huge) {
-        // A real page, only far too long: the policy over and over, some 600 KB.
+        // A real page, only far too long: the policy over and over, past 4 MB.
         std::string longPage;
-        while (longPage.size() < (600u << 10)) longPage += kPolicy;
+        while (longPage.size() < (5u << 20)) longPage += kPolicy;
         res.set_content(longPage, type);
         return;
     }
