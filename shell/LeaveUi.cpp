@@ -19,7 +19,7 @@ std::shared_ptr<LeaveUi> LeaveUi::create(rt::Platform& platform, rt::Stage& stag
 }
 
 LeaveUi::LeaveUi(rt::Platform& platform, rt::Stage& stage, LeaveUiHost host)
-    : platform_(platform), _stage(stage), _mc(std::move(host)) {
+    : platform_(platform), _stage(stage), _mc(std::move(host)), backdrop_(stage) {
     setName("leaveui");
 }
 
@@ -136,6 +136,7 @@ void LeaveUi::onRemoved() {
 
 void LeaveUi::putOnTop() {
     _stage.addChild(shared_from_this());
+    backdrop_.under(*this);
 }
 
 void LeaveUi::displayLeave() {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/display/Clip.h"
+#include "shell/ModalBackdrop.h"
 
 namespace rt {
 class Event;
@@ -76,6 +77,7 @@ class LeaveUi : public rt::Clip {
     int _uiWidth = kDesignWidth, _uiHeight = kDesignHeight;
     double _widthRatio = 1, _heightRatio = 1;
     double _stageWidth = 0, _stageHeight = 0;
+    ModalBackdrop backdrop_;
 };
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 
 #include "runtime/app/Platform.h"
 #include "runtime/display/Stage.h"
+#include "runtime/events/InputEvents.h"
 #include "runtime/sdk/TestAdView.h"
 
 namespace rt::sdk {
@@ -64,6 +65,26 @@ std::shared_ptr<TestAdView> AdSimulator::present(const std::string& label,
     view->onClose = onClose;
     view->onClick = std::move(onClick);
     view->showOn(stage_);
+    // A device's ad activity takes Back and Menu itself: they close the ad, and the app
+    // behind it never sees them.
+    std::weak_ptr<TestAdView> keysFor = view;
+    AppEvents& app = platform_.app;
+    app.addEventListener(
+        events::KEY_DOWN,
+        listener(view.get(), "adKeys",
+                 [keysFor, onClose](Event& e) {
+                     auto v = keysFor.lock();
+                     const Key key = static_cast<KeyboardEvent&>(e).key;
+                     if (!v || !v->parent() || (key != Key::Back && key != Key::Menu)) return;
+                     e.preventDefault();
+                     e.stopImmediatePropagation();
+                     onClose();
+                 }),
+        kAdKeyPriority);
+    view->addEventListener(events::REMOVED_FROM_STAGE,
+                           listener(view.get(), "adKeysGone", [&app, v = view.get()](Event&) {
+                               app.removeEventListener(events::KEY_DOWN, keyOf(v, "adKeys"));
+                           }));
     if (sim_.autoCloseMs > 0) {
         std::weak_ptr<TestAdView> shown = view;
         later(sim_.autoCloseMs, std::move(token), [shown, onClose = std::move(onClose)] {

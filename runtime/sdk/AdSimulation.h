@@ -30,6 +30,8 @@ struct AdSimulation {
 // What the simulated ad networks do alike, every delay on the loop's clock.
 class AdSimulator {
   public:
+    // A shown ad hears the device keys before anything in the app.
+    static constexpr int kAdKeyPriority = 1000;
     AdSimulator(Stage& stage, Platform& platform, AdSimulation simulation);
 
     bool supported() const { return sim_.mode != Simulation::Unsupported; }
