@@ -172,8 +172,12 @@ class Catalogue:
         n = len(SLOTS[room])
         back = [k for k in range(1, n + 1) if keys[SLOTS[room][k - 1]].startswith(('wall', 'floor'))]
         kids += [slot(k) for k in back]
-        kids.append(art(f'roomwindow_{room}', x=win[0], y=win[1]))
-        sk = self.rooms[room]['skirting']
+        # The room's own architecture stands over whatever wallpaper and floor are chosen.
+        parts = self.rooms[room]['parts']
+        kids += [art(name, x=x, y=y) for name, (x, y) in parts.items() if name != f'roomskirting_{room}']
+        wx, wy = roomviews.window_at(room)
+        kids.append(art(f'roomwindow_{room}', x=wx, y=wy))
+        sk = parts[f'roomskirting_{room}']
         kids.append(art(f'roomskirting_{room}', x=sk[0], y=sk[1]))
         # Presses on the bare room land here and take the toolbar away.
         kids.append(clip('元件170_86', name='bg_mc'))
@@ -181,7 +185,8 @@ class Catalogue:
         if room == 7:
             kids.append(clip(self.slot_view('valance'), name='p2kk', x=win[0], y=win[1]))
         if room == 2:
-            kids.append(clip('元件579_37', name='sun_mc', x=-120, y=-250))
+            # the sun-catcher hangs in the middle of the window
+            kids.append(clip('元件579_37', name='sun_mc', x=win[0] + slots.WIN_W / 2 - 40, y=win[1] + 18))
         kids.append(clip('Layer', name='p9'))
         kids.append(clip('Layer', name='p10'))
         self.symbols[ROOM_VIEW[room]] = {'children': kids}

@@ -5,19 +5,10 @@ import random
 from lib import *
 from rooms import tiles_floor, crown_d
 from scenes import floor_boards, dots
-from slots import piece, FY, WIN_W, WIN_H, SW
+from slots import piece, FY, SW
+import architecture as arch
 
-# wall, floor, outline, window corner, window style, window frame
-ROOMS = {
-    1: dict(wall='#E3F1FB', floor='#E8D5B5', o=CO, win=(40, -245), style='arch', frame='#FFFFFF'),
-    2: dict(wall='#E6F5E1', floor='#D9A96B', o=WO, win=(-440, -245), style='square', frame='#FFC145'),
-    3: dict(wall='#FFF4D6', floor='#C58B5A', o=WO, win=(60, -245), style='square', frame='#FFFFFF'),
-    4: dict(wall='#EFE6FA', floor='#E8D5B5', o=CO, win=(20, -245), style='arch', frame='#FFFFFF'),
-    5: dict(wall='#FBE3E8', floor='#D9A96B', o=WO, win=(-460, -245), style='square', frame='#FFFFFF'),
-    6: dict(wall='#DDF3EA', floor='#C58B5A', o=WO, win=(-150, -245), style='square', frame='#FFFFFF'),
-    7: dict(wall='#F9D7E6', floor='#F3C1D3', o=WO, win=(100, -245), style='arch', frame='#FFC145'),
-    8: dict(wall='#EAFBFB', floor='#B9C7D6', o=CO, win=(-470, -275), style='round', frame='#FFFFFF'),
-}
+ROOMS = arch.ROOMS
 
 
 def base(n):
@@ -42,17 +33,23 @@ def base(n):
 
 
 def window_art(n):
-    t = ROOMS[n]
-    x, y = t['win']
-    d, body = window(0, 0, WIN_W, WIN_H, t['o'], SW, t['frame'], t['style'], gid=f'sky{n}')
-    return piece(f'roomwindow_{n}', x - 30, y - 20, WIN_W + 60, WIN_H + 50, g(body, tr=f'translate({x} {y})'), d)
+    x, y = ROOMS[n]['win']
+    d, body, _ = arch.window_body(n, SW)
+    cx, cy, cw, ch = arch.window_crop(n)
+    piece(f'roomwindow_{n}', x + cx, y + cy, cw, ch, g(body, tr=f'translate({x} {y})'), d)
+    return x, y
 
 
-def skirting(n):
-    t = ROOMS[n]
-    c = '#C58B5A' if n == 6 else '#FFFFFF'
-    body = rect(-650, FY - 22, 1300, 28, 4, fill=c, stroke=t['o'], sw=SW * .8)
-    return piece(f'roomskirting_{n}', -640, FY - 26, 1280, 36, body)
+def window_at(n):
+    """Where the window drawing's corner stands in the room."""
+    x, y = ROOMS[n]['win']
+    cx, cy, _, _ = arch.window_crop(n)
+    return x + cx, y + cy
+
+
+def room_parts(n):
+    """The room's architecture pieces: {name: (x, y)} of each box's corner, back to front."""
+    return {name: piece(name, *crop, body, defs) for name, crop, defs, body in arch.parts(n, SW)}
 
 
 # ---------------------------------------------------------------- palette chrome
@@ -100,11 +97,11 @@ def suncatcher():
 
 
 def generate():
-    """Draws the rooms and the chrome (inside lib.collect); returns {room: {'window': (x, y), 'skirting': (x, y)}}."""
+    """Draws the rooms and the chrome (inside lib.collect); returns {room: {'window': (x, y), 'parts': {name: (x, y)}}}."""
     out = {}
     for n in ROOMS:
         base(n)
-        out[n] = {'window': window_art(n), 'skirting': skirting(n)}
+        out[n] = {'window': window_art(n), 'parts': room_parts(n)}
     panel(), spot(), tabs(), close_button(), suncatcher()
     return out
 

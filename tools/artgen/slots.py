@@ -10,10 +10,11 @@ from lib import *
 from rooms import tiles_floor
 from scenes import floor_boards
 import furniture as fu
+import architecture as arch
 
 SW = 4
-FY = 128            # wall meets floor
-WIN_W, WIN_H = 240, 250  # every room's window box, so curtains fit every room
+FY = arch.FY                        # wall meets floor
+WIN_W, WIN_H = arch.WIN_W, arch.WIN_H  # every room's window box, so curtains fit every room
 
 
 def piece(name, x0, y0, w, h, body, defs=''):
@@ -201,7 +202,7 @@ def valance(p, gid):
 
 
 # ---------------------------------------------------------------- rugs, lamps, fireplaces
-RUG_Y = 250
+RUG_Y = FY + 60  # whole above an open palette (y 592 on the stage)
 
 
 def rug_shape(p, rx, ry, cy):
@@ -224,7 +225,7 @@ def rug_shape(p, rx, ry, cy):
 
 
 def rug(p, gid):
-    rx, ry = 300, 58
+    rx, ry = 290, 38
     crop = (-rx - 8, RUG_Y - ry - 8, 2 * rx + 16, 2 * ry + 16)
     # the swatch shows the rug from above, so its pattern reads at palette size
     return '', rug_shape(p, rx, ry, RUG_Y), crop, (-310, -310, 620, 620), rug_shape(p, 300, 230, 0)
@@ -292,7 +293,7 @@ def fireplace(p, gid):
 
 
 # ---------------------------------------------------------------- bathroom pieces
-TUB_X, TUB_Y = -170, 250
+TUB_X, TUB_Y = -170, FY + 82
 
 
 def bathtub(p, gid):
