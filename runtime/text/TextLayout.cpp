@@ -182,11 +182,16 @@ TextLayout::TextLayout(const std::string& text, const TextFormat& format, double
     pango_font_description_set_weight(desc, format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(layout_, desc);
     pango_font_description_free(desc);
-    if (!language.empty() || !style.spans.empty()) {
+    const double lineEm = lineHeightEm(text);
+    if (!language.empty() || !style.spans.empty() || lineEm > 0) {
         PangoAttrList* attrs = pango_attr_list_new();
         if (!language.empty())
             pango_attr_list_insert(
                 attrs, pango_attr_language_new(pango_language_from_string(language.c_str())));
+        if (lineEm > 0)  // over the whole text: every run of its lines, spaces included
+            pango_attr_list_insert(
+                attrs, pango_attr_line_height_new_absolute(
+                           static_cast<int>(lineEm * renderedFontSize(format.size) * PANGO_SCALE)));
         auto insert = [&](PangoAttribute* a, const TextSpan& s) {
             a->start_index = static_cast<guint>(std::min(s.start, text.size()));
             a->end_index = static_cast<guint>(std::min(s.end, text.size()));
