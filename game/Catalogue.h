@@ -32,6 +32,7 @@ struct SlotGroup {
 // A room view whose slot views `p1`..`p<pressable>` take the toolbar away when pressed.
 struct RoomView {
     const char* className;
+    int room;
     int pressable;
 };
 

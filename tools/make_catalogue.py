@@ -13,6 +13,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, 'artgen'))
 
+import catalogue_tables  # noqa: E402
 import decor      # noqa: E402
 import lib        # noqa: E402
 import roomviews  # noqa: E402
@@ -20,26 +21,11 @@ import slots      # noqa: E402
 
 PREFIX = {1: 'p1c', 2: 'p1s', 3: 'p1a', 4: 'p1m', 5: 'p1e', 6: 'p1d', 7: ('gzC', 'pdd'), 8: ('mfC', 'pAd')}
 
+TABLES = catalogue_tables.rows()
 # class, first and last item number, addA (None where the group sets none)
-DECO_GROUPS = [
-    ('元件103_383', 15, 17, None), ('元件107_387', 12, 14, None), ('元件114_391', 24, 26, None),
-    ('元件115_395', 6, 8, None), ('元件122_399', 27, 29, None), ('元件123_403', 21, 23, None),
-    ('元件130_407', 9, 11, None), ('元件131_411', 18, 20, None), ('元件137_437', 1, 5, None),
-    ('元件19_457', 33, 35, None), ('元件20_461', 36, 38, None), ('元件299_467', 40, 41, None),
-    ('元件24_472', 1, 3, None), ('元件297_477', 39, 39, None), ('元件28_480', 4, 6, None),
-    ('元件32_484', 13, 15, None), ('元件39_488', 7, 9, None), ('元件40_492', 10, 12, None),
-    ('元件80_530', 16, 20, None), ('客厅按钮沙发_549', 1, 5, None), ('元件294_550', 36, 36, None),
-    ('元件295_552', 35, 35, None), ('客厅按钮茶几_554', 6, 10, None), ('客厅按钮灯具_555', 11, 15, None),
-    ('客厅按钮装饰画_556', 16, 20, None), ('元件235_561', 30, 34, None), ('客厅按钮植物_599', 21, 29, None),
-    ('元件296_600', 37, 37, None), ('衣帽间按钮灯_615', 6, 10, None), ('元件229_617', 40, 45, None),
-    ('元件230_618', 46, 50, None), ('元件226_623', 28, 30, None), ('元件227_624', 16, 18, None),
-    ('衣帽间按钮梳妆台屏风_625', 31, 39, None), ('衣帽间按钮植物_651', 19, 27, None), ('元件459_673', 39, 41, None),
-    ('元件354_693', 30, 32, None), ('元件572_828', 24, 25, 0), ('元件552_837', 16, 19, 0),
-    ('元件547_842', 20, 23, 0), ('元件529_852', 26, 27, 0), ('元件635_873', 1, 3, 1), ('元件642_880', 4, 9, 1),
-    ('元件479_912', 8, 11, 0), ('元件484_939', 12, 15, 0), ('元件489_944', 18, 21, 0), ('元件494_949', 1, 2, 0),
-    ('元件495_952', 22, 23, 0), ('元件498_955', 16, 17, 0), ('元件516_970', 3, 7, 0), ('元件606_977', 1, 6, 1),
-    ('元件613_984', 7, 12, 1), ('元件620_991', 13, 18, 1),
-]
+DECO_GROUPS = TABLES['DECORATION_GROUP']
+# room -> how many of its first slot views take presses, for the scripted room views
+PRESSABLE = {room: pressable for _, room, pressable in TABLES['ROOM_VIEW']}
 
 # The groups on each page of each room's holder, tab by tab.
 PAGES = {
@@ -97,6 +83,11 @@ class Catalogue:
         lib.collect(lambda: got.update(sizes=decor.generate(), slots=slots.generate(), rooms=roomviews.generate()))
         self.sizes, self.slot_art, self.rooms = got['sizes'], got['slots'], got['rooms']
         self.slot_rows = {row[0]: row for row in slots.SLOT_GROUPS}
+        drawn = {row[0]: (row[1], len(row[5])) for row in slots.SLOT_GROUPS}
+        listed = {cls: (m, items) for cls, m, items, _ in TABLES['SLOT_GROUP']}
+        if drawn != listed:
+            raise SystemExit('slots.SLOT_GROUPS and game/CatalogueTables.def differ: '
+                             f'{sorted(set(drawn.items()) ^ set(listed.items()))}')
         self.deco_rows = {row[0]: row for row in DECO_GROUPS}
         self.symbols = {}
         self.group_room = {}
@@ -171,6 +162,11 @@ class Catalogue:
 
         n = len(SLOTS[room])
         back = [k for k in range(1, n + 1) if keys[SLOTS[room][k - 1]].startswith(('wall', 'floor'))]
+        # Presses on the bare room land on the click-catcher and take the toolbar away. In a
+        # scripted room the wall and floor take presses themselves, so it lies under them.
+        catcher = clip('元件170_86', name='bg_mc')
+        if room in PRESSABLE:
+            kids.append(catcher)
         kids += [slot(k) for k in back]
         # The room's own architecture stands over whatever wallpaper and floor are chosen.
         parts = self.rooms[room]['parts']
@@ -179,8 +175,8 @@ class Catalogue:
         kids.append(art(f'roomwindow_{room}', x=wx, y=wy))
         sk = parts[f'roomskirting_{room}']
         kids.append(art(f'roomskirting_{room}', x=sk[0], y=sk[1]))
-        # Presses on the bare room land here and take the toolbar away.
-        kids.append(clip('元件170_86', name='bg_mc'))
+        if room not in PRESSABLE:
+            kids.append(catcher)
         kids += [slot(k) for k in range(1, n + 1) if k not in back]
         if room == 7:
             kids.append(clip(self.slot_view('valance'), name='p2kk', x=win[0], y=win[1]))

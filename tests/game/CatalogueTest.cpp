@@ -240,3 +240,60 @@ TEST(Catalogue, BathroomMirrorFollowsSlotTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string pointText(const rt::Point& p) {
+    return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+}
+
+// In every scripted room a press on the wall or the floor reaches the slot view through hit
+// testing and takes the toolbar away, also when the pointer is let go elsewhere.
+TEST(Catalogue, WallAndFloorPressesOfAScriptedRoomTakeTheToolbarAway) {
+    for (const auto& row : game::catalogue::scriptedRoomViews()) {
+        const std::string k = std::to_string(row.room);
+        SCOPED_TRACE("room " + k);
+        GameHarness g(game::defaultComponents(), "catalogue-press" + k);
+        g.toRoomChoice();
+        g.run("tick 16\nclick **.personSelect_mc" + k + "\ntick 30");
+        game::GameRoot& root = g.root();
+        auto view = root.save_mc()->need<Clip>("person_mc" + k);
+        ASSERT_EQ(view->className(), row.className);
+        auto& slots = root.personArray[row.room - 1];
+        slots.at(1) = slots.at(3) = 1;
+        root.displayPerson(slots, *view, row.room);
+        // The first decoration of the first page that offers one.
+        auto holder = root.need<Clip>("wp_mc" + k);
+        std::shared_ptr<Clip> made;
+        for (int t = 1; !made && t <= root.need<Clip>("wp" + k)->numChildren(); ++t) {
+            g.run("click root.wp" + k + ".ctrl_mc" + std::to_string(t) + "\ntick 45");
+            for (const auto& child : holder->children()) {
+                auto group = std::dynamic_pointer_cast<Clip>(child);
+                const DecorationGroup* deco = group ? decorationRow(group->className()) : nullptr;
+                if (!deco) continue;
+                const auto at = reachable(*root.stage(), *group->need(numbered("p", deco->first)));
+                ASSERT_TRUE(at);
+                g.run("down " + pointText(*at) + "\nup " + pointText(*at) + "\ntick");
+                made = std::dynamic_pointer_cast<Clip>(view->need<Clip>("p9")->children().back());
+                break;
+            }
+        }
+        ASSERT_TRUE(made);
+        g.run("click root.wp_mc" + k + ".close_mc\ntick 45");
+        auto toolbar = view->need<Clip>("p10");
+        for (int slot : {1, 3}) {
+            SCOPED_TRACE("slot view p" + std::to_string(slot));
+            const auto onDecoration = reachable(*root.stage(), *made);
+            ASSERT_TRUE(onDecoration);
+            g.run("down " + pointText(*onDecoration) + "\nup " + pointText(*onDecoration));
+            ASSERT_EQ(toolbar->numChildren(), 1);
+            const auto at = reachable(*root.stage(), *view->need(numbered("p", slot)));
+            ASSERT_TRUE(at) << "the click-catcher lies over the slot view";
+            g.run("down " + pointText(*at) + "\nmove " + pointText(*onDecoration) + "\nup " +
+                  pointText(*onDecoration));
+            EXPECT_EQ(toolbar->numChildren(), 0);
+        }
+    }
+}
+
+}  // namespace
