@@ -83,7 +83,7 @@ def room_group(first):
 def click_star():
     # Seven looks, one per frame; the show screen picks one at random.
     tints = [(1.0, 0), (1.15, 18), (0.9, -14), (1.25, 36), (1.05, -30), (0.95, 54), (1.2, 72)]
-    kids = [art("wipe_star", frames=f + 1, scale=s * 0.55, rotation=r) for f, (s, r) in enumerate(tints)]
+    kids = [art("wipe_star", frames=f + 1, scale=s * 0.4, rotation=r) for f, (s, r) in enumerate(tints)]
     return {"frames": 7, "children": kids}
 
 
@@ -112,12 +112,14 @@ def root():
         *[clip(f"TabBar{k}", name=f"wp{k}", y=52, frames=4) for k in range(1, 9)],
         clip("show复制_1000", name="show_btn", x=1139, y=172, frames=4),
         clip("reset复制_1001", name="reset_btn", x=1139, y=262, frames=4),
-        clip("EL_58470_3228_11", name="more_btn", x=1109, y=352, frames=4),
+        # drawn for the title screen; here the width of Show and Reset
+        clip("EL_58470_3228_11", name="more_btn", x=1139, y=352, scale=0.8, frames=4),
         marker("detectMcA", 4),
         # 5 show screen
-        clip("ClickRoomSuggestion", name="click_mc1", x=170, y=150, frames=5),
-        clip("ClickStar", name="click_mc2", x=1130, y=140, frames=5),
-        clip("ClickStar", name="click_mc3", x=1130, y=520, frames=5),
+        # in the ceiling band, where the tab bar stood, clear of the player's room
+        clip("ClickRoomSuggestion", name="click_mc1", x=96, y=62, frames=5),
+        clip("ClickStar", name="click_mc2", x=1070, y=60, frames=5),
+        clip("ClickStar", name="click_mc3", x=978, y=60, frames=5),
         clip("元件462_1038", name="btn_mc", x=640, y=690, frames=5),
         clip("元件171_1041", name="save_holder", x=1053, y=690, frames=5),
         marker("detect2Mc", 5),
@@ -216,12 +218,12 @@ def symbols():
         "ClickStar": click_star(),
         # frame k shows room k's card: the show screen suggests another room
         "ClickRoomSuggestion": {"frames": 7, "children": [
-            art(f"room_thumb_{k}", frames=k, scale=0.75, rotation=-6) for k in range(1, 8)]},
+            art(f"room_thumb_{k}", frames=k, scale=0.44, rotation=-6) for k in range(1, 8)]},
         "元件462_1038": {"children": [
             art("show_bar"),
             clip("replay_1039", name="replay_btn", x=-412, y=0),
-            clip("print_1040", name="print_btn", x=-157, y=0),
-            clip("EL_58470_3228_11", name="more_btn", x=128, y=0),
+            clip("print_1040", name="print_btn", x=-137, y=0),
+            clip("EL_58470_3228_11", name="more_btn", x=138, y=0, scale=0.8),
         ]},
         "元件171_1041": {"children": [clip("save_1042", name="save_btn")]},
         "元件185_22": curtain_close(23),

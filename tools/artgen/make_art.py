@@ -15,7 +15,6 @@ import decor  # noqa: E402
 import flags  # noqa: E402
 import lib  # noqa: E402
 import promo  # noqa: E402
-import rooms  # noqa: E402
 import roomviews  # noqa: E402
 import scenes  # noqa: E402
 import slots  # noqa: E402
@@ -28,7 +27,6 @@ import undo  # noqa: E402
 GENERATORS = {
     'scenes': scenes.draw,  # backgrounds, logo
     'ui': ui.draw,  # buttons, music toggle, icons, bars, transitions
-    'rooms': rooms.draw,  # the eight empty room shells
     'thumbs': thumbs.draw,  # the eight room cards of the room choice
     'flags': flags.draw,  # language flags and the language picker's looks
     'toolbar': toolbar.draw,  # the item toolbar's strip and buttons

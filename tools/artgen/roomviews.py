@@ -11,7 +11,8 @@ import architecture as arch
 ROOMS = arch.ROOMS
 
 
-def base(n):
+def base_body(n, sw=SW):
+    """The bare wall and floor, shown where no wallpaper or floor is chosen."""
     t = ROOMS[n]
     b = [rect(-640, -384, 1280, FY + 384, 0, fill=t['wall'])]
     if n == 7:
@@ -20,16 +21,35 @@ def base(n):
         b.append(path(d, fill='#F2C46B', op=.35))
     elif n == 8:
         d = ''.join(f'M{x} -150L{x} {FY}' for x in range(-640, 700, 64)) + ''.join(f'M-640 {y}L640 {y}' for y in range(-150, FY, 64))
-        b.append(path(d, stroke='#BCE2E6', sw=SW))
+        b.append(path(d, stroke='#BCE2E6', sw=sw))
     else:
         b.append(dots(-600, -330, 640, 60, 140, 5, '#FFFFFF', .6))
     if n == 8:
-        b.append(tiles_floor(FY - 6, 384, -160, 80, '#C9D5E1', '#B9C7D6', t['o'], SW))
+        b.append(tiles_floor(FY - 6, 384, -160, 80, '#C9D5E1', '#B9C7D6', t['o'], sw))
     else:
-        b.append(floor_boards(FY - 6, 384, -640, 640, 0, -160, 80, t['floor'], WO, SW, seed=n))
-    defs = lg('fl', '#000000', '#000000', 0, 0, 0, 1, .13, 0) + clip('room', rect(-640, -384, 1280, 768))
+        b.append(floor_boards(FY - 6, 384, -640, 640, 0, -160, 80, t['floor'], WO, sw, seed=n))
+    defs = lg('fl', '#000000', '#000000', 0, 0, 0, 1, .13, 0)
     b.append(rect(-640, FY, 1280, 50, 0, fill='url(#fl)'))
-    svg(f'roombase_{n}', 1280, 768, g(b, extra='clip-path="url(#room)"'), defs, center=True)
+    return defs, ''.join(b)
+
+
+def base(n):
+    defs, body = base_body(n)
+    defs += clip('room', rect(-640, -384, 1280, 768))
+    svg(f'roombase_{n}', 1280, 768, g(body, extra='clip-path="url(#room)"'), defs, center=True)
+
+
+def dressed_shell(n, sw):
+    """The undressed room as one body (base, architecture, window), as the room cards show it."""
+    defs, body = base_body(n, sw)
+    out = [body]
+    for _, _, d, b in arch.parts(n, sw):
+        defs += d
+        out.append(b)
+    wd, wb, _ = arch.window_body(n, sw)
+    x, y = ROOMS[n]['win']
+    out.insert(len(out) - 1, g(wb, tr=f'translate({x} {y})'))
+    return defs + wd, ''.join(out)
 
 
 def window_art(n):

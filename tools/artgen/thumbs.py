@@ -1,22 +1,23 @@
 from lib import *
-from rooms import shell, THEMES
+from roomviews import dressed_shell, ROOMS
 from furniture import *
 from scenes import floor_boards
 S = 9.4  # stroke in room units for the 0.234 card scale
 
 def furnish(n, o):
+    """Only what the room offers: its slots' items and its decorations."""
     s = S; defs = ''; b = []
     if n == 1:
-        b.append(crib(-190, 280, 440, 320, o, s))
-        b.append(mobile(-190, -300, o, s))
-        b.append(rug(270, 320, 170, 34, '#8ECFF2', o, s))
-        b.append(teddy(270, 320, o, s, k=1.25))
+        b.append(rug(0, 300, 300, 50, '#8ECFF2', o, s))
+        b.append(frame_pic(250, -250, 200, 150, '#FFB3C6', o, s))
+        b.append(blocks(-330, 330, o, s))
+        d, t = ball(-60, 330, 54, o, s); defs += d; b.append(t)
+        b.append(teddy(200, 320, o, s, k=1.25))
     elif n == 2:
         b.append(rug(40, 300, 360, 60, '#7ED957', o, s))
         d, t = teepee(160, 270, 400, 470, o, s); defs += d; b.append(t)
-        b.append(blocks(-320, 330, o, s))
-        d, t = ball(-110, 340, 54, o, s); defs += d; b.append(t)
         b.append(teddy(440, 330, o, s, c='#FF8A3D', k=.9, bow='#4FC3F7'))
+        b.append(teddy(-200, 330, o, s, c='#FFFFFF', k=.8, bow='#FF6F91'))
     elif n == 3:
         b.append(frame_pic(-340, -290, 250, 180, '#FF8A3D', o, s))
         b.append(sofa(-220, 270, 520, 280, '#FF8A3D', o, s, cushion='#4FC3F7'))
@@ -28,9 +29,9 @@ def furnish(n, o):
         b.append(pouf(-60, 330, 60, '#FF6F91', o, s))
         b.append(folding_screen(400, 270, 270, 420, o, s))
     elif n == 5:
-        b.append(rug(70, 345, 330, 36, '#FFC145', o, s))
         b.append(bed(60, 310, 640, 300, o, s))
         b.append(nightstand(460, 270, 130, 150, o, s))
+        b.append(table_lamp(460, 120, 150, '#FFC145', '#FF6F91', o, s))
     elif n == 6:
         b.append(bookshelf(-400, 250, 250, 540, o, s))
         b.append(desk(260, 250, 420, 210, o, s))
@@ -38,7 +39,6 @@ def furnish(n, o):
         b.append(desk_lamp(110, 40, o, s))
         b.append(chair(150, 320, o, s, k=.95))
     elif n == 7:
-        b.append(rug(-170, 330, 330, 40, '#FFC145', o, s))
         b.append(canopy_bed(-170, 300, 500, 560, o, s))
         b.append(pouf(350, 320, 70, '#B388FF', o, s))
         b.append(path(crown_d2(350, 180, 40), fill='#FFC145', stroke=o, sw=s))
@@ -53,8 +53,8 @@ def furnish(n, o):
 
 def draw():
     for n in range(1, 9):
-        o = THEMES[n]['o']
-        sd, sb = shell(n, S)
+        o = ROOMS[n]['o']
+        sd, sb = dressed_shell(n, S)
         fd, fb = furnish(n, o)
         k = 180/768
         defs = sd + fd + clip('card', rect(-125, -90, 250, 180, 13))

@@ -31,7 +31,7 @@ def round_btn(name, d, base, o, face=None, icon=''):
 # (name, width, height, base colour, outline)
 PILLS = [
     ('btn_play', 340, 120, '#FF8A3D', WO),
-    ('btn_more', 300, 96, '#4FC3F7', CO),
+    ('btn_more', 300, 105, '#4FC3F7', CO),  # scaled 0.8 beside the 240 x 84 label buttons
     ('btn_label_orange', 240, 84, '#FF8A3D', WO),
     ('btn_label_blue', 240, 84, '#4FC3F7', CO),
     ('btn_label_green', 240, 84, '#7ED957', CO),
