@@ -141,7 +141,9 @@ nlohmann::json AdMobAsV3::state() const {
             {"adIsVisible", adIsVisible},
             {"interstialShowedUp", interstialShowedUp},
             {"timerLastActivate", timerLastActivate},
-            {"loadingMc", loadingMc != nullptr}};
+            {"loadingMc", loadingMc != nullptr},
+            {"childDirected", sdk_->requestConfiguration().childDirected},
+            {"maxContentRating", sdk_->requestConfiguration().maxContentRating}};
 }
 
 // ---- app state

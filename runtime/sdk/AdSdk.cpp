@@ -85,6 +85,7 @@ bool SdkInterstitial::load() {
     if (!sdk_.isInterstitialSupported() || id_.empty()) return false;
     if (loading_) return true;
     loading_ = true;
+    sdk_.logRequest("interstitial " + id_);
     sdk_.answer(alive_, [this](bool filled) {
         loading_ = false;
         if (filled) loaded_ = true;
@@ -110,6 +111,7 @@ SdkBannerView::~SdkBannerView() {
 
 void SdkBannerView::load() {
     if (destroyed_) throw std::runtime_error("the banner view was destroyed");
+    sdk_.logRequest("banner " + id_);
     sdk_.answer(alive_, [this](bool filled) {
         if (destroyed_) return;
         if (filled) {
@@ -171,6 +173,7 @@ void SdkBannerView::redraw() {
 
 bool SdkRewardedVideo::load(const std::string& id) {
     if (!sdk_.isRewardedVideoSupported() || id.empty()) return false;
+    sdk_.logRequest("rewarded video " + id);
     sdk_.answer(alive_, [this](bool filled) {
         if (filled) loaded_ = true;
         announceLoad(*this, filled);

@@ -6,6 +6,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/events/InputEvents.h"
 #include "runtime/sdk/TestAdView.h"
+#include "runtime/util/DebugLog.h"
 
 namespace rt::sdk {
 namespace {
@@ -22,6 +23,11 @@ double numberSetting(const Settings& s, const std::string& key, double fallback)
 }
 }  // namespace
 
+std::string RequestConfiguration::describe() const {
+    return std::string(" childDirected=") + (childDirected ? "true" : "false") +
+           " maxContentRating=" + maxContentRating;
+}
+
 Simulation parseSimulation(const std::string& setting) {
     if (setting == "fail") return Simulation::Fail;
     if (setting == "unsupported") return Simulation::Unsupported;
@@ -34,11 +40,20 @@ AdSimulation AdSimulation::fromSettings(const Platform& platform, const std::str
     sim.mode = parseSimulation(s.get(modeKey, "ok"));
     sim.latencyMs = std::max(0.0, numberSetting(s, "ads.latencyMs", sim.latencyMs));
     sim.autoCloseMs = std::max(0.0, numberSetting(s, "ads.autoCloseMs", sim.autoCloseMs));
+    sim.request.childDirected = s.getBool("ads.childDirected", true);
+    // A rating the networks do not know would loosen nothing: it stays family-safe.
+    const std::string rating = s.get("ads.maxContentRating", "G");
+    for (const char* known : {"G", "PG", "T", "MA"})
+        if (rating == known) sim.request.maxContentRating = rating;
     return sim;
 }
 
 AdSimulator::AdSimulator(Stage& stage, Platform& platform, AdSimulation simulation)
     : stage_(stage), platform_(platform), sim_(simulation) {}
+
+void AdSimulator::logRequest(const std::string& what) const {
+    trace("[ad sdk] request " + what + sim_.request.describe());
+}
 
 void AdSimulator::later(double ms, std::weak_ptr<bool> token, std::function<void()> fn) const {
     platform_.loop.timers().setTimeout(ms, [token, fn = std::move(fn)] {
@@ -61,7 +76,8 @@ std::shared_ptr<TestAdView> AdSimulator::present(const std::string& label,
                                                  std::weak_ptr<bool> token,
                                                  std::function<void()> onClose,
                                                  std::function<void()> onClick) const {
-    auto view = std::make_shared<TestAdView>(stage_.stageWidth(), stage_.stageHeight(), label);
+    auto view = std::make_shared<TestAdView>(stage_.stageWidth(), stage_.stageHeight(), label,
+                                             sim_.request);
     view->onClose = onClose;
     view->onClick = std::move(onClick);
     view->showOn(stage_);

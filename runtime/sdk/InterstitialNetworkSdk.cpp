@@ -42,6 +42,7 @@ void InterstitialNetworkSdk::notify(const char* type, const std::string& locatio
 void InterstitialNetworkSdk::cacheInterstitial(const std::string& location) {
     if (!initialised_ || cached_.count(location) || caching_.count(location)) return;
     caching_.insert(location);
+    sim_.logRequest("second network interstitial " + location);
     sim_.answer(alive_, [this, location](bool filled) {
         caching_.erase(location);
         if (!filled) return notify(net::DID_FAIL_INTERSTITIAL, location, net::ERROR_NO_AD_FOUND);
@@ -67,6 +68,7 @@ void InterstitialNetworkSdk::showInterstitial(const std::string& location) {
 void InterstitialNetworkSdk::cacheMoreApps(const std::string& location) {
     if (!initialised_) return;
     ++moreAppsRequests_;
+    sim_.logRequest("second network more apps " + location);
     sim_.answer(alive_, [this, location](bool filled) {
         if (!filled) return notify(net::DID_FAIL_MORE_APPS, location, net::ERROR_NO_AD_FOUND);
         cachedMoreApps_.insert(location);

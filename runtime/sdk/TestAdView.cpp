@@ -4,6 +4,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/events/InputEvents.h"
+#include "runtime/sdk/AdSimulation.h"
 
 namespace rt::sdk {
 namespace {
@@ -32,7 +33,8 @@ std::shared_ptr<DisplayObject> sdkLabel(const std::string& text, double x, doubl
     return tf;
 }
 
-TestAdView::TestAdView(double w, double h, const std::string& network) {
+TestAdView::TestAdView(double w, double h, const std::string& network,
+                       const RequestConfiguration& request) {
     setName("testAd");
     setButtonMode(true);
     addChild(box(0, 0, w, h, kBackdrop));
@@ -51,6 +53,13 @@ TestAdView::TestAdView(double w, double h, const std::string& network) {
     addChild(box(cx + (cw - bw) / 2, cy + ch - bh - 50, bw, bh, kAction));
     addChild(
         sdkLabel("Open advertiser", cx + (cw - bw) / 2, cy + ch - bh - 37, bw, 44, 24, 0xFFFFFF));
+
+    const std::string smallPrint = std::string("Child-directed treatment: ") +
+                                   (request.childDirected ? "yes" : "no") +
+                                   "   \u00B7   Max content rating: " + request.maxContentRating;
+    auto print = sdkLabel(smallPrint, cx, cy + ch - 40, cw, 28, 16, kMuted);
+    print->setName("adSmallPrint");
+    addChild(print);
 
     // The close button sits in its own container so its press is not a click on the ad.
     auto close = std::make_shared<Container>();

@@ -11,12 +11,16 @@ class Stage;
 
 namespace rt::sdk {
 
+struct RequestConfiguration;
+
 // The full-screen look of a simulated interstitial: plainly a test ad, with a close
 // button; a tap anywhere else is a click on the ad. Stays above everything on the
 // stage, as a native ad view would, until closed.
 class TestAdView : public Container {
   public:
-    TestAdView(double width, double height, const std::string& network);
+    // The small print names what the request asked for (child-directed, content rating).
+    TestAdView(double width, double height, const std::string& network,
+               const RequestConfiguration& request);
     ~TestAdView() override;
 
     std::function<void()> onClose;

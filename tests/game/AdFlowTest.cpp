@@ -2,6 +2,7 @@
 
 #include "game/GameRoot.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
 #include "runtime/sdk/InterstitialNetworkSdk.h"
 #include "runtime/util/DebugLog.h"
 #include "shell/AdMobAsV3.h"
@@ -316,3 +317,49 @@ TEST(AdFlow, MoreAppsPageCloseCachesItAgain) {
 }
 
 }  // namespace
+
+// The request configuration reaches both SDKs from the settings: every request's log line,
+// the dump and the test ad's small print name it.
+TEST(AdFlow, ChildDirectedRequestsAsTheSettingsSay) {
+    struct Case {
+        GameHarness::SettingsOverride settings;
+        bool childDirected;
+        const char* rating;
+    };
+    const Case cases[] = {
+        {{}, true, "G"},
+        {{{"ads.childDirected", false}, {"ads.maxContentRating", "PG"}}, false, "PG"},
+        {{{"ads.maxContentRating", "XXX"}}, true, "G"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rating);
+        rt::DebugLog::clear();
+        AdGame a(c.settings);
+        a.g.toTitle();
+        const std::string tail = std::string(" childDirected=") +
+                                 (c.childDirected ? "true" : "false") +
+                                 " maxContentRating=" + c.rating;
+        const auto state = a.g.root().adMob->state();
+        EXPECT_EQ(state["childDirected"], c.childDirected);
+        EXPECT_EQ(state["maxContentRating"], c.rating);
+        int requests = 0, network = 0;
+        for (const auto& line : rt::DebugLog::lines()) {
+            if (line.rfind("[ad sdk] request ", 0) != 0) continue;
+            ++requests;
+            network += line.find("second network") != std::string::npos;
+            EXPECT_EQ(line.substr(line.size() - std::min(line.size(), tail.size())), tail) << line;
+        }
+        EXPECT_GE(requests, 2) << "the preload and the network's first cache";
+        EXPECT_GE(network, 1);
+        a.g.run("wait 3000\nclick root.play_btn\nwait 3100");
+        ASSERT_TRUE(a.has("testAd"));
+        auto print = std::dynamic_pointer_cast<rt::TextField>(
+            std::static_pointer_cast<rt::Container>(a.stage().getChildByName("testAd"))
+                ->getChildByName("adSmallPrint"));
+        ASSERT_TRUE(print);
+        EXPECT_NE(print->text().find(std::string("Max content rating: ") + c.rating),
+                  std::string::npos);
+        EXPECT_NE(print->text().find(c.childDirected ? "treatment: yes" : "treatment: no"),
+                  std::string::npos);
+    }
+}
