@@ -13,6 +13,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/events/InputEvents.h"
 #include "runtime/media/JpegCodec.h"
+#include "runtime/sdk/PrintService.h"
 #include "runtime/storage/StoragePaths.h"
 #include "tests/game/GameHarness.h"
 
@@ -472,6 +473,56 @@ TEST_F(Decorating, SuggestionFramesPerRoom) {
         for (int f = ranges[room - 1][0]; f <= ranges[room - 1][1]; ++f) want.insert(f);
         EXPECT_EQ(seen, want);
     }
+}
+
+// A printing service whose pages have a given size; it notes the scales of each page's node.
+class PageOfSize : public rt::PrintService {
+  public:
+    double width = 0, height = 0;
+    std::vector<std::pair<double, double>> scales;
+    std::unique_ptr<rt::PrintJob> newJob() override { return std::make_unique<Job>(*this); }
+
+  private:
+    struct Job : rt::PrintJob {
+        explicit Job(PageOfSize& s) : service(s) {}
+        PageOfSize& service;
+        bool start() override { return true; }
+        double pageWidth() const override { return service.width; }
+        double pageHeight() const override { return service.height; }
+        void addPage(const rt::DisplayObject& node, const rt::Rect&, bool) override {
+            service.scales.emplace_back(node.scaleX(), node.scaleY());
+        }
+        void send() override {}
+    };
+};
+
+// The picture fits the page: the smaller of the two ratios, whichever side binds.
+TEST_F(Decorating, PrintFitsThePictureToThePageBySmallerRatio) {
+    enter(3);
+    openTab(9);
+    pick("p21");
+    g.run("click root.show_btn\ntick 30");
+    ASSERT_EQ(g.root().currentFrame(), 5);
+    auto picture = g.root().save_mc();
+    const double w = picture->width(), h = picture->height();
+    PageOfSize page;
+    rt::PrintService* const system = g.app().platform().printing;
+    g.app().platform().printing = &page;
+    const std::pair<double, double> pages[] = {{841.89, 595.28}, {2000, 600}, {600, 2000}};
+    for (const auto& [pw, ph] : pages) {
+        SCOPED_TRACE(std::to_string(pw) + " x " + std::to_string(ph));
+        page.width = pw;
+        page.height = ph;
+        page.scales.clear();
+        g.run("click **.print_btn\ntick");
+        ASSERT_EQ(page.scales.size(), 1u);
+        const double fit = std::min(pw / w, ph / h);
+        EXPECT_NEAR(page.scales[0].first, fit, 1e-9);
+        EXPECT_NEAR(page.scales[0].second, fit, 1e-9);
+        EXPECT_LE(w * page.scales[0].first, pw + 1e-6);
+        EXPECT_LE(h * page.scales[0].second, ph + 1e-6);
+    }
+    g.app().platform().printing = system;
 }
 
 TEST_F(Decorating, PrintLeavesThePictureAtScaleOneAndVisibleWhateverHappens) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "PromoWorld.h"
 #include "promo/MoreGamesApp.h"
 #include "promo/View.h"
@@ -88,20 +91,33 @@ TEST(Look, BannersInBothKindsAndDirections) {
     }
 }
 
+// Every row on screen shows its game's picture: the middle of its icon has one of the
+// colours the pictures were answered in, not the placeholder's.
 TEST(Look, OverlayWithTwentyEntries) {
     PromoWorld w;
     startWithIcons(w, 20, 1);
     OrbiVanta::showMoreGamesApp(*w.stage);
     w.tick(3);
     auto r = paint(w, "overlay_20");
-    // Row 0's icon sits where its skeleton was: x 134 + 50, y (116 + 13 + 50) * 0.8.
-    const std::uint32_t icon = pixelAt(*r, 184, static_cast<int>((116 + 63) * 0.8));
-    EXPECT_NE(icon, pixelAt(*r, 200, static_cast<int>((116 + 128 + 63) * 0.8)) + 1);
-    EXPECT_FALSE(OrbiVanta::moreGamesApp->view()
-                     .rows()[0]
-                     .mc->need<rt::Clip>("ico")
-                     ->need("skeleton")
-                     ->visible());
+    const std::uint32_t tints[] = {0xFF6F91, 0x4FC3F7, 0x7ED957, 0xFFC145};
+    const auto near = [](std::uint32_t a, std::uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 6) return false;
+        return true;
+    };
+    int shown = 0;
+    for (const auto& row : OrbiVanta::moreGamesApp->view().rows()) {
+        const rt::Rect b = row.mc->need("ico")->stageBounds();
+        if (!row.mc->visible() || !row.gl || b.bottom() > 768 || b.y < 0) continue;
+        ++shown;
+        const std::uint32_t at =
+            pixelAt(*r, static_cast<int>(b.x + b.w / 2), static_cast<int>(b.y + b.h / 2));
+        EXPECT_TRUE(std::any_of(std::begin(tints), std::end(tints),
+                                [&](std::uint32_t t) { return near(at, t); }))
+            << "row " << row.inx << " shows " << std::hex << at;
+        EXPECT_FALSE(row.mc->need<rt::Clip>("ico")->need("skeleton")->visible()) << row.inx;
+    }
+    EXPECT_GE(shown, 4);
 }
 
 // Rows whose icon has not arrived show the placeholder with the turning spinner over it;
