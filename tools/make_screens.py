@@ -11,6 +11,7 @@ import json
 import os
 
 import make_catalogue
+import flags  # noqa: E402  (on the path make_catalogue sets)
 import shell_screens
 import promo_symbols
 
@@ -99,12 +100,12 @@ def root():
         clip("EL_75126_3102_13", name="play_btn", x=640, y=470, frames=2),
         clip("EL_58470_3228_11", name="more_btn", x=640, y=600, frames=2),
         marker("detectMcC", 2),
-        clip("TranslationBox_14", name="lang_box", x=120, y=715, frames=2),
+        clip("TranslationBox_14", name="lang_box", x=110, y=710, frames=2),
         # 3 room choice
         art("choice_bg", frames=3),
         clip("元件576_65", name="元件576_65", frames=3),
         clip("元件575_38", name="元件575_38", frames=3),
-        clip("TranslationBox_14", name="lang_box", x=640, y=722, frames=3),
+        clip("TranslationBox_14", name="lang_box", x=640 - flags.PICKER_X, y=717, frames=3),
         # 4 and 5 share the room picture
         clip("RoomPicture", name="save_mc", x=640, y=384, frames=[4, 5]),
         # palette holders wait below the screen; pages open over the bottom, under the tabs
@@ -148,28 +149,42 @@ def flag_clip():
 
 
 def picker_symbols():
-    # The closed and open looks; the name field sits where the picker's script puts it
-    # (y 0, centred on its box), so the pill is drawn around that centre.
+    # The closed and open looks, centred under the list; the name field sits where the
+    # picker's script puts it (y 0) and spans from the flag to the separator. While the
+    # list is open a strip between it and the pill keeps the pointer over the picker.
+    f = flags
+    pill_y = f.PICKER_Y - f.PICKER_H / 2
     combo = {"frames": 2, "children": [
-        art("picker_closed", y=13, frames=1),
-        art("picker_open", y=13, frames=2),
-        clip("LocFlag", name="flag", x=-72, y=0, scale=0.8),
-        {"text": {"width": 100, "height": 30, "size": 20, "bold": True, "color": "#3E4A6B",
-                  "align": "center"}, "name": "txt", "x": -34, "y": 0},
+        art("picker_closed", x=f.PICKER_X, y=f.PICKER_Y, frames=1),
+        art("picker_open", x=f.PICKER_X, y=f.PICKER_Y, frames=2),
+        {"rect": [f.PICKER_X - f.PICKER_W / 2, f.LIST_BOTTOM, f.PICKER_W, pill_y - f.LIST_BOTTOM],
+         "fillAlpha": 0, "name": "bridge", "frames": 2},
+        clip("LocFlag", name="flag", x=f.PICKER_FLAG_X,
+             y=f.PICKER_Y - f.H * f.PICKER_FLAG_SCALE / 2, scale=f.PICKER_FLAG_SCALE),
+        {"text": {"width": f.PICKER_NAME_W, "height": f.PICKER_NAME_H, "size": 20, "bold": True,
+                  "color": "#3E4A6B", "align": "center"}, "name": "txt", "x": f.PICKER_NAME_X,
+         "y": 0},
     ]}
+    # One cell of the list: the flag and the name centred on the cell's middle line (small
+    # letters sit just below a field's middle, so the field stands 1 higher), the hit area
+    # the whole cell.
+    mid = f.ROW_TOP + f.ROW_H / 2
+    name_h = f.ROW_H - 2
     button = {"frames": 2, "children": [
-        art("langbtn_normal", y=-22, frames=1),
-        art("langbtn_over", y=-22, frames=2),
-        clip("LocFlag", name="flag", x=4, y=-17, scale=0.4),
-        {"text": {"width": 74, "height": 28, "size": 12, "bold": True, "color": "#3E4A6B",
-                  "align": "center"}, "name": "txt", "x": 25, "y": -22},
-        clip("HitArea", name="msk", y=-22),
+        art("langbtn_normal", y=f.ROW_TOP, frames=1),
+        art("langbtn_over", y=f.ROW_TOP, frames=2),
+        clip("LocFlag", name="flag", x=f.ROW_FLAG_X, y=mid - f.H * f.ROW_FLAG_SCALE / 2,
+             scale=f.ROW_FLAG_SCALE),
+        {"text": {"width": f.ROW_NAME_W, "height": name_h, "size": 12, "bold": True,
+                  "color": "#3E4A6B", "align": "center"}, "name": "txt", "x": f.ROW_NAME_X,
+         "y": mid - 1 - name_h / 2},
+        clip("HitArea", name="msk", y=f.ROW_TOP),
     ]}
     return {
         "LocFlag": flag_clip(),
         "LocComboBoxMc": combo,
         "LocBtnMc": button,
-        "HitArea": {"children": [{"rect": [0, 0, 100, 28]}]},
+        "HitArea": {"children": [{"rect": [0, 0, f.ROW_W, f.ROW_H]}]},
         "TranslationBox_14": {"children": [art("flag_gg", x=-24, y=-16)]},
     }
 

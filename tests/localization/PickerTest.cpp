@@ -140,6 +140,46 @@ TEST_F(Picker, GameLanguagesMakeNineRowsGrowingUpward) {
     EXPECT_EQ(picker->selectPopUp()->getChildAt(25), buttons.front());
 }
 
+// A child's finger lands anywhere in a row: the press areas tile the list with no gap,
+// and the pointer on its way from the pill to the list keeps it open.
+TEST_F(Picker, PressAreasCoverEveryRowWholeAndTheWayUpToThem) {
+    auto picker = startGame("de");
+    picker->setPosition(400, 500);
+    world.stage->addChild(picker);
+    pointAt(*picker->need("txt"));
+    world.tick(2);
+    const auto& buttons = picker->buttons();
+    const int w = static_cast<int>(buttons[0]->width());
+    std::optional<double> lowestBottom;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(buttons[i]->lang->iconLabel);
+        const rt::Rect cell = buttons[i]->need("msk")->stageBounds();
+        EXPECT_EQ(cell.w, w);
+        EXPECT_EQ(cell.h, 30);  // the row step
+        EXPECT_EQ(cell.x, 400 + buttons[i]->x());
+        if (i >= 3) {  // the row below ends where this one starts
+            EXPECT_EQ(buttons[i - 3]->need("msk")->stageBounds().y, cell.y + cell.h);
+        }
+        if (i == 0) lowestBottom = cell.y + cell.h;
+        const double in = 0.5;
+        const std::pair<double, double> edges[] = {{cell.x + in, cell.y + in},
+                                                   {cell.x + cell.w - in, cell.y + in},
+                                                   {cell.x + in, cell.y + cell.h - in},
+                                                   {cell.x + cell.w - in, cell.y + cell.h - in}};
+        for (const auto& [x, y] : edges) {
+            world.stage->pointerMove(x, y);
+            EXPECT_EQ(buttons[i]->currentFrame(), 2) << x << " " << y;
+            EXPECT_TRUE(picker->listWanted()) << x << " " << y;
+        }
+    }
+    // Straight up from the middle of the pill to the lowest row.
+    const rt::Rect pill = picker->need("txt")->stageBounds();
+    for (double y = pill.y; y >= *lowestBottom - 1; y -= 1) {
+        world.stage->pointerMove(pill.x + pill.w / 2, y);
+        EXPECT_TRUE(picker->listWanted()) << y;
+    }
+}
+
 TEST_F(Picker, AnyAlignmentButCentreStartsTheFirstColumnAtZero) {
     const char* alignments[] = {LocalizationEngine::MENU_ALIGNMENT_LEFT, "sideways",
                                 LocalizationEngine::MENU_ALIGNMENT_CENTER};

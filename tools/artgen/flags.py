@@ -1,6 +1,6 @@
 from lib import *
 
-# Flags are 48x32, top-left origin; the picker shows them at 0.8 scale, so
+# Flags are 48x32, top-left origin; the picker shows them at 0.75 scale, so
 # emblems stay bold and simple (no lettering, mottos or fine heraldry).
 W, H = 48, 32
 INK = '#222222'  # flag black; outlines elsewhere stay CO/WO
@@ -284,6 +284,24 @@ def write_flag(label, draw):
 
 
 # ---------- language picker ----------
+# The list of language rows is centred on x = 75 of the picker (half the 150 the list is
+# centred on) and grows upward from y = -26 in 30-unit rows, so the pill is drawn centred
+# under it and each row cell fills its 30 units. The screens read these to place the
+# flags, names and hit areas, so drawing and layout never disagree.
+PICKER_W, PICKER_H = 200, 40
+PICKER_X, PICKER_Y = 75, 18             # pill centre in the picker
+PICKER_FLAG_SCALE, PICKER_FLAG_X = .75, -15
+PICKER_SEP = PICKER_W/2 - 28            # separator before the arrow, from the pill centre
+PICKER_NAME_X = PICKER_FLAG_X + W*PICKER_FLAG_SCALE + 4
+PICKER_NAME_W = PICKER_X + PICKER_SEP - 5 - PICKER_NAME_X
+PICKER_NAME_H = 34                      # capitals centre just below its middle: the pill's
+ROW_W, ROW_H = 110, 30                  # one language's cell: the column and row step
+ROW_TOP = -23                           # cell top from the row's y
+ROW_FLAG_SCALE, ROW_FLAG_X = .5, 7
+ROW_NAME_X = ROW_FLAG_X + W*ROW_FLAG_SCALE + 4
+ROW_NAME_W = ROW_W - 3 - ROW_NAME_X
+LIST_BOTTOM = -26 + ROW_TOP + ROW_H     # bottom of the lowest row's cell
+
 def caret(cx, cy, up, s=5.5):
     k = -1 if up else 1
     pts = [(cx-s, cy-k*s*.45), (cx+s, cy-k*s*.45), (cx, cy+k*s*.6)]
@@ -291,24 +309,27 @@ def caret(cx, cy, up, s=5.5):
 
 def picker(name, face, up):
     sw = 2
-    hw, hh = 80 - sw/2, 20 - sw/2  # stroke's outer edge lands on the rx 20 pill
+    hw, hh = PICKER_W/2 - sw/2, PICKER_H/2 - sw/2  # stroke's outer edge lands on the pill
     defs = lg('face', light(face, .6), face) + clip('body', rect(-hw, -hh, 2*hw, 2*hh, hh))
     shade = mix(face, CO, .16)
     body = [rect(-hw, -hh, 2*hw, 2*hh, hh, fill=shade),
             rect(-hw, -hh-2.5, 2*hw, 2*hh, hh, fill='url(#face)', extra='clip-path="url(#body)"'),
             rect(-hw+14, -hh+3, 2*hw-28, 5, 2.5, fill='#FFFFFF', op=.6),
-            line(52, -10, 52, 9, stroke=CO, sw=1.2, op=.25),
-            caret(65, 0, up),
+            line(PICKER_SEP, -10, PICKER_SEP, 9, stroke=CO, sw=1.2, op=.25),
+            caret(PICKER_SEP + 14, 0, up),
             rect(-hw, -hh, 2*hw, 2*hh, hh, stroke=CO, sw=sw)]
-    svg(name, 160, 40, body, defs, center=True)
+    svg(name, PICKER_W, PICKER_H, body, defs, center=True)
 
 
 def langbtn(name, top, bottom, op):
+    # The face leaves a little of the cell free all round, so neighbours read apart while
+    # the hit area covers the whole cell.
+    x, y, w, h = 1.5, 1.5, ROW_W - 3, ROW_H - 3
     defs = lg('face', top, bottom)
-    body = [rect(.75, .75, 98.5, 26.5, 8, fill='url(#face)'),
-            rect(7, 3, 86, 4, 2, fill='#FFFFFF', op=.55),
-            rect(.75, .75, 98.5, 26.5, 8, stroke=CO, sw=1.5, op=op)]
-    svg(name, 100, 28, body, defs)
+    body = [rect(x, y, w, h, 8, fill='url(#face)'),
+            rect(x+6, y+2.5, w-12, 4, 2, fill='#FFFFFF', op=.55),
+            rect(x, y, w, h, 8, stroke=CO, sw=1.5, op=op)]
+    svg(name, ROW_W, ROW_H, body, defs)
 
 # The picker's closed and open looks, and its row button's normal and hover looks.
 PICKERS = [('picker_closed', '#FFFFFF', False), ('picker_open', '#FFF4D6', True)]
