@@ -11,7 +11,6 @@
 #include "runtime/display/Stage.h"
 #include "runtime/media/ImageCodec.h"
 #include "runtime/storage/AtomicFile.h"
-#include "runtime/storage/LengthPrefixedFile.h"
 #include "runtime/storage/StoragePaths.h"
 #include "runtime/time/BackgroundQueue.h"
 #include "runtime/util/DebugLog.h"
@@ -45,12 +44,12 @@ ImagePtr decodeIcon(const std::string& bytes) {
 
 // An atomic write waits for the disk twice; on the writer it costs the frame nothing, and
 // the one writer keeps writes to a file in the order they were asked for.
-void writeText(rt::BackgroundQueue& writer, const std::filesystem::path& file, std::string text) {
-    writer.run([file, text = std::move(text)] {
+void writeText(rt::BackgroundQueue& writer, const std::filesystem::path& root,
+               const std::filesystem::path& file, std::string text) {
+    writer.run([root, file, text = std::move(text)] {
         std::string failure;
         try {
-            std::filesystem::create_directories(file.parent_path());
-            if (!rt::LengthPrefixedFile::write(file, text))
+            if (!shared::writeText(root, file, text))
                 failure = "cache file not written: " + file.filename().string();
         } catch (const std::exception& e) {
             failure = std::string("cache file kept as it was: ") + e.what();
@@ -94,9 +93,12 @@ MoreGamesApp::~MoreGamesApp() {
     if (OrbiVanta::attached()) OrbiVanta::host().platform.loop.timers().clear(_iconLoader);
 }
 
+std::filesystem::path MoreGamesApp::cacheRoot() const {
+    return OrbiVanta::host().platform.paths.root(_externalWrite ? Dir::Documents : Dir::App);
+}
+
 std::filesystem::path MoreGamesApp::cacheDir() const {
-    return OrbiVanta::host().platform.paths.resolve(_externalWrite ? Dir::Documents : Dir::App,
-                                                    DIRECTORY);
+    return cacheRoot() / DIRECTORY;
 }
 
 std::filesystem::path MoreGamesApp::listFile() const {
@@ -116,7 +118,7 @@ void MoreGamesApp::loadCache() {
     try {
         // The game key names the file: one that could leave the folder reads nothing.
         if (_orbivantaID.find_first_of("/\\") == std::string::npos)
-            list = rt::LengthPrefixedFile::read(listFile());
+            list = shared::readText(cacheRoot(), listFile());
     } catch (const std::exception&) {
     }
     if (!list || list->empty()) return;
@@ -132,7 +134,7 @@ void MoreGamesApp::loadCache() {
         probeIds.campaign_id = ids->first, probeIds.id_game = ids->second;
         std::optional<std::string> text;
         try {
-            text = rt::LengthPrefixedFile::read(entryDir(probeIds) / "info.jsn");
+            text = shared::readText(cacheRoot(), entryDir(probeIds) / "info.jsn");
         } catch (const std::exception&) {
         }
         if (!text) continue;
@@ -151,23 +153,25 @@ void MoreGamesApp::loadCache() {
 }
 
 void MoreGamesApp::readIconFromCache(const std::shared_ptr<GameInfo>& g) {
-    const auto file = entryDir(*g) / "ico.ibm";
+    const auto root = cacheRoot(), file = entryDir(*g) / "ico.ibm";
     std::weak_ptr<bool> alive = alive_;
-    OrbiVanta::host().background->run([file, g, alive, this]() -> rt::BackgroundQueue::LoopPart {
-        std::optional<std::string> bytes = rt::AtomicFile::read(file);
-        ImagePtr img = bytes && !bytes->empty() ? decodeIcon(*bytes) : nullptr;
-        return [img, g, alive, this] {
-            if (!alive.lock() || !*alive.lock()) return;
-            if (!img) {
-                // Missing, empty or undecodable: download it again.
-                g->icon_loaded = false;
-                queueDownload(g);
-                return;
-            }
-            g->icon_bmp = img;
-            iconArrived(*g);
-        };
-    });
+    OrbiVanta::host().background->run(
+        [root, file, g, alive, this]() -> rt::BackgroundQueue::LoopPart {
+            std::optional<std::string> bytes =
+                shared::read(root, file, rt::AtomicFile::kDefaultMaxBytes);
+            ImagePtr img = bytes && !bytes->empty() ? decodeIcon(*bytes) : nullptr;
+            return [img, g, alive, this] {
+                if (!alive.lock() || !*alive.lock()) return;
+                if (!img) {
+                    // Missing, empty or undecodable: download it again.
+                    g->icon_loaded = false;
+                    queueDownload(g);
+                    return;
+                }
+                g->icon_bmp = img;
+                iconArrived(*g);
+            };
+        });
 }
 
 void MoreGamesApp::queueDownload(const std::shared_ptr<GameInfo>& g) {
@@ -234,14 +238,13 @@ void MoreGamesApp::downloadDone(const std::shared_ptr<GameInfo>& g, ImagePtr ima
     g->icon_loaded = true;
     g->icon_bmp = image;
     iconArrived(*g);
-    const auto file = entryDir(*g) / "ico.ibm";
+    const auto root = cacheRoot(), file = entryDir(*g) / "ico.ibm";
     std::weak_ptr<bool> alive = alive_;
-    _writer->run([file, image, g, alive, this]() -> rt::BackgroundQueue::LoopPart {
+    _writer->run([root, file, image, g, alive, this]() -> rt::BackgroundQueue::LoopPart {
         const auto png = rt::ImageCodec::encodePng(*image);
         bool ok = !png.empty();
         try {
-            std::filesystem::create_directories(file.parent_path());
-            ok = ok && rt::AtomicFile::write(file, png);
+            ok = ok && shared::write(root, file, png);
         } catch (const std::exception&) {
             ok = false;
         }
@@ -255,7 +258,7 @@ void MoreGamesApp::downloadDone(const std::shared_ptr<GameInfo>& g, ImagePtr ima
 }
 
 void MoreGamesApp::writeEntryFile(const GameInfo& g) {
-    writeText(*_writer, entryDir(g) / "info.jsn", g.toJson().dump());
+    writeText(*_writer, cacheRoot(), entryDir(g) / "info.jsn", g.toJson().dump());
 }
 
 void MoreGamesApp::writeListFile(const std::vector<std::string>& keys) {
@@ -265,7 +268,7 @@ void MoreGamesApp::writeListFile(const std::vector<std::string>& keys) {
         if (!text.empty()) text += ',';
         text += k;
     }
-    writeText(*_writer, listFile(), text);
+    writeText(*_writer, cacheRoot(), listFile(), text);
 }
 
 void MoreGamesApp::iconArrived(const GameInfo& g) {

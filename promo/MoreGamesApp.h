@@ -55,6 +55,8 @@ class MoreGamesApp {
     std::shared_ptr<GameInfo> entry(const std::string& key) const;
     std::size_t queued() const { return _iconLoaderNeedArr.size(); }
     bool externalWrite() const { return _externalWrite; }
+    // The storage root the cache folder lies in, and the folder.
+    std::filesystem::path cacheRoot() const;
     std::filesystem::path cacheDir() const;
     std::filesystem::path listFile() const;
     std::filesystem::path entryDir(const GameInfo& g) const;

@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "promo/utils/SharedFolder.h"
-#include "runtime/storage/AtomicFile.h"
 #include "runtime/storage/KeyValueStore.h"
-#include "runtime/storage/LengthPrefixedFile.h"
 #include "runtime/storage/StoragePaths.h"
 #include "runtime/util/DebugLog.h"
 
@@ -56,7 +54,7 @@ void StorageInstalledGames::load() {
     for (Dir d : {Dir::App, Dir::Documents, Dir::Home}) {
         if (d != Dir::App && !_externalWrite) continue;
         try {
-            if (auto text = rt::LengthPrefixedFile::read(registryFile(paths_, d))) take(*text);
+            if (auto text = shared::readText(paths_.root(d), registryFile(paths_, d))) take(*text);
         } catch (const std::exception&) {
         }
     }
@@ -72,9 +70,8 @@ void StorageInstalledGames::save() {
         if (d != Dir::App && !_externalWrite) continue;
         try {
             const auto file = registryFile(paths_, d);
-            std::filesystem::create_directories(file.parent_path());
             // Too long a list is refused whole, and the old file stays.
-            if (!rt::LengthPrefixedFile::write(file, text))
+            if (!shared::writeText(paths_.root(d), file, text))
                 rt::trace("[orbivanta] registry not written: " + file.string());
         } catch (const std::exception& e) {
             rt::trace(std::string("[orbivanta] registry not written: ") + e.what());

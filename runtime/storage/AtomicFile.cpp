@@ -1,5 +1,6 @@
 #include "runtime/storage/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <random>
 
 #include "runtime/storage/FileCalls.h"
+#include "runtime/storage/Folder.h"
 #include "runtime/util/DebugLog.h"
 #include "runtime/util/RegularFile.h"
 
@@ -58,37 +60,29 @@ bool report(const std::filesystem::path& target, const char* what,
 
 // The new name is only durable once the folder entry itself reaches the disk. The file
 // already holds the new content whole, so a failure here is logged and not undone.
-void syncFolder(const std::filesystem::path& target) {
-    const auto folder = target.has_parent_path() ? target.parent_path() : ".";
-    const int fd = FileCalls::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0 && FileCalls::fsync(fd) == 0) {
-        ::close(fd);
-        return;
-    }
+void syncFolder(const Folder& dir, const std::filesystem::path& target) {
+    if (FileCalls::fsync(dir.fd()) == 0) return;
     trace("AtomicFile: " + target.string() + " saved, but its folder could not be synced (" +
           std::strerror(errno) + ")");
-    if (fd >= 0) ::close(fd);
 }
 
 // A name no other writer uses, in any process: the pid, a per-process count and random
 // bits (forked copies share the generator's state).
-std::filesystem::path uniqueTempFor(const std::filesystem::path& target) {
+std::string uniqueTempFor(const std::string& name) {
     static std::atomic<unsigned long> counter{0};
     static const unsigned long long salt = std::random_device{}();
     char suffix[64];
     std::snprintf(suffix, sizeof suffix, "%ld.%lx.%llx", static_cast<long>(::getpid()),
                   counter.fetch_add(1), salt ^ static_cast<unsigned long long>(::getpid()));
-    std::filesystem::path temp = target;
-    temp += std::string(kTempMark) + suffix;
-    return temp;
+    return name + std::string(kTempMark) + suffix;
 }
 
 // Created exclusively, so neither a planted link nor another writer's file is reused.
-int openTemp(const std::filesystem::path& target, std::filesystem::path& temp) {
+int openTemp(const Folder& dir, const std::string& name, std::string& temp) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        temp = uniqueTempFor(target);
-        const int fd = FileCalls::open(temp.c_str(),
-                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        temp = uniqueTempFor(name);
+        const int fd = FileCalls::openat(
+            dir.fd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;
     }
@@ -96,21 +90,23 @@ int openTemp(const std::filesystem::path& target, std::filesystem::path& temp) {
     return -1;
 }
 
+bool isTempName(const std::string& target, const std::string& file) {
+    return file.starts_with(target + std::string(kTempMark));
+}
+
 }  // namespace
 
 bool AtomicFile::isTempOf(const std::filesystem::path& target, const std::filesystem::path& file) {
-    const std::string prefix = target.filename().string() + std::string(kTempMark);
     return file.parent_path() == target.parent_path() &&
-           file.filename().string().starts_with(prefix);
+           isTempName(target.filename().string(), file.filename().string());
 }
 
 namespace {
 
 // Temporaries are named after their writer's pid: one whose writer is gone is nobody's
 // write in progress. A pid in use again only keeps a temporary longer.
-bool writerGone(const std::filesystem::path& target, const std::filesystem::path& temp) {
-    const std::string name = temp.filename().string();
-    const char* digits = name.c_str() + target.filename().string().size() + kTempMark.size();
+bool writerGone(const std::string& target, const std::string& temp) {
+    const char* digits = temp.c_str() + target.size() + kTempMark.size();
     char* end = nullptr;
     const long pid = std::strtol(digits, &end, 10);
     if (end == digits || *end != '.' || pid <= 0 || pid == ::getpid()) return false;
@@ -118,22 +114,41 @@ bool writerGone(const std::filesystem::path& target, const std::filesystem::path
 }
 
 template <typename Stale>
-void removeTemps(const std::filesystem::path& target, Stale stale) {
+void removeTemps(const Folder& dir, const std::string& target, Stale stale) {
     const int saved = errno;
-    std::error_code ec;
-    const auto folder = target.has_parent_path() ? target.parent_path() : ".";
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        std::error_code ignored;
-        if (AtomicFile::isTempOf(target, e.path()) && e.is_regular_file(ignored) && stale(e.path()))
-            std::filesystem::remove(e.path(), ignored);
+    // A descriptor of its own: reading the folder moves its offset.
+    const int fd = ::openat(dir.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!listing && fd >= 0) ::close(fd);
+    while (listing) {
+        const dirent* e = ::readdir(listing);
+        if (!e) break;
+        struct stat st {};
+        if (isTempName(target, e->d_name) &&
+            ::fstatat(dir.fd(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            stale(std::string(e->d_name)))
+            ::unlinkat(dir.fd(), e->d_name, 0);
     }
+    if (listing) ::closedir(listing);
     errno = saved;
+}
+
+std::optional<Folder> parentOf(const std::filesystem::path& target) {
+    const auto folder = target.has_parent_path() ? target.parent_path() : ".";
+    const int fd = FileCalls::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    return Folder::adopt(fd, folder);
 }
 
 }  // namespace
 
 void AtomicFile::removeStaleTemps(const std::filesystem::path& target) {
-    removeTemps(target, [](const std::filesystem::path&) { return true; });
+    // Tidying only: not one of the calls a save fails with.
+    const auto folder = target.has_parent_path() ? target.parent_path() : ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    removeTemps(Folder::adopt(fd, folder), target.filename().string(),
+                [](const std::string&) { return true; });
 }
 
 void AtomicFile::setWriteWatch(WriteWatch watch) {
@@ -150,9 +165,9 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view tex
 namespace {
 
 // Writes a synced, closed temporary beside the target; names the failed step, or null.
-const char* writeTemp(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                      std::filesystem::path& temp) {
-    const int fd = openTemp(target, temp);
+const char* writeTemp(const Folder& dir, const std::string& name,
+                      std::span<const std::uint8_t> bytes, std::string& temp) {
+    const int fd = openTemp(dir, name, temp);
     if (fd < 0) return "open";
     const char* failed = nullptr;
     if (!writeAll(fd, bytes))
@@ -163,9 +178,9 @@ const char* writeTemp(const std::filesystem::path& target, std::span<const std::
     return failed;
 }
 
-void discard(const std::filesystem::path& temp) {
+void discard(const Folder& dir, const std::string& temp) {
     const int saved = errno;
-    ::unlink(temp.c_str());
+    ::unlinkat(dir.fd(), temp.c_str(), 0);
     errno = saved;
 }
 
@@ -183,17 +198,26 @@ bool watched(const std::filesystem::path& target, std::span<const std::uint8_t> 
 }  // namespace
 
 bool AtomicFile::write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+    const auto dir = parentOf(target);
+    if (!dir) return watched(target, bytes, [&] { return report(target, "open"); });
+    return writeIn(*dir, target.filename().string(), bytes);
+}
+
+bool AtomicFile::writeIn(const Folder& dir, const std::string& name,
+                         std::span<const std::uint8_t> bytes) {
+    const std::filesystem::path target = dir.path() / name;
     return watched(target, bytes, [&] {
         // What writes killed before this one left behind, in any folder, shared or not.
-        removeTemps(target, [&](const std::filesystem::path& t) { return writerGone(target, t); });
-        std::filesystem::path temp;
-        const char* failed = writeTemp(target, bytes, temp);
-        if (!failed && FileCalls::rename(temp.c_str(), target.c_str()) != 0) failed = "rename";
+        removeTemps(dir, name, [&](const std::string& t) { return writerGone(name, t); });
+        std::string temp;
+        const char* failed = writeTemp(dir, name, bytes, temp);
+        if (!failed && FileCalls::renameat(dir.fd(), temp.c_str(), name.c_str()) != 0)
+            failed = "rename";
         if (failed) {
-            if (!temp.empty()) discard(temp);
+            if (!temp.empty()) discard(dir, temp);
             return report(target, failed);
         }
-        syncFolder(target);
+        syncFolder(dir, target);
         return true;
     });
 }
@@ -203,16 +227,20 @@ bool AtomicFile::write(const std::filesystem::path& target, std::span<const std:
 AtomicFile::Created AtomicFile::create(const std::filesystem::path& target,
                                        std::span<const std::uint8_t> bytes) {
     Created result = Created::Failed;
+    const auto dir = parentOf(target);
+    const std::string name = target.filename().string();
     watched(target, bytes, [&] {
-        removeTemps(target, [&](const std::filesystem::path& t) { return writerGone(target, t); });
-        std::filesystem::path temp;
-        const char* failed = writeTemp(target, bytes, temp);
-        const bool linked = !failed && FileCalls::link(temp.c_str(), target.c_str()) == 0;
+        if (!dir) return report(target, "open", "not created");
+        removeTemps(*dir, name, [&](const std::string& t) { return writerGone(name, t); });
+        std::string temp;
+        const char* failed = writeTemp(*dir, name, bytes, temp);
+        const bool linked =
+            !failed && FileCalls::linkat(dir->fd(), temp.c_str(), name.c_str()) == 0;
         const bool exists = !failed && !linked && errno == EEXIST;
-        if (!temp.empty()) discard(temp);
+        if (!temp.empty()) discard(*dir, temp);
         if (exists) result = Created::Exists;
         if (!linked) return exists || report(target, failed ? failed : "link", "not created");
-        syncFolder(target);
+        syncFolder(*dir, target);
         result = Created::Done;
         return true;
     });
@@ -222,6 +250,11 @@ AtomicFile::Created AtomicFile::create(const std::filesystem::path& target,
 AtomicFile::ReadResult AtomicFile::readRegular(const std::filesystem::path& path,
                                                std::size_t maxBytes) {
     return readRegularFile(path, maxBytes);
+}
+
+AtomicFile::ReadResult AtomicFile::readIn(const Folder& dir, const std::string& name,
+                                          std::size_t maxBytes) {
+    return readRegularFileAt(dir.fd(), name, maxBytes);
 }
 
 std::optional<std::string> AtomicFile::read(const std::filesystem::path& path,

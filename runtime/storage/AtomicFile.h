@@ -12,6 +12,8 @@
 
 namespace rt {
 
+class Folder;
+
 // Whole-file reads and crash-safe whole-file writes: the bytes go to a temporary file in
 // the target's folder, are synced, and only then renamed over the target, so a reader
 // sees either the old content or the new, never a mix.
@@ -31,6 +33,13 @@ class AtomicFile {
 
     static bool write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
     static bool write(const std::filesystem::path& target, std::string_view text);
+    // Writes `name` in a folder held open, so a link planted on the folder's path since it
+    // was opened is not followed.
+    static bool writeIn(const Folder& dir, const std::string& name,
+                        std::span<const std::uint8_t> bytes);
+    // Reads `name` in a folder held open; a link there counts as no regular file.
+    static ReadResult readIn(const Folder& dir, const std::string& name,
+                             std::size_t maxBytes = kDefaultMaxBytes);
     // Like write, but only creates: an existing target is never replaced (Exists).
     static Created create(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
     // Reads a regular file of at most maxBytes. Never blocks on a FIFO or device and never

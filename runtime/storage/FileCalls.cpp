@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <mutex>
 
 namespace rt {
@@ -80,6 +79,11 @@ int FileCalls::open(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
 }
 
+int FileCalls::openat(int dirfd, const char* path, int flags, mode_t mode) {
+    if (const int e = injected(Call::Open)) return errno = e, -1;
+    return ::openat(dirfd, path, flags, mode);
+}
+
 // A failed write leaves half its bytes in the file first, as a disk that fills mid-write
 // does, so a caller that kept the file would keep a torn one.
 ssize_t FileCalls::write(int fd, const void* data, std::size_t size) {
@@ -95,14 +99,14 @@ int FileCalls::fsync(int fd) {
     return ::fsync(fd);
 }
 
-int FileCalls::rename(const char* from, const char* to) {
+int FileCalls::renameat(int dirfd, const char* from, const char* to) {
     if (const int e = injected(Call::Rename)) return errno = e, -1;
-    return std::rename(from, to);
+    return ::renameat(dirfd, from, dirfd, to);
 }
 
-int FileCalls::link(const char* from, const char* to) {
+int FileCalls::linkat(int dirfd, const char* from, const char* to) {
     if (const int e = injected(Call::Link)) return errno = e, -1;
-    return ::link(from, to);
+    return ::linkat(dirfd, from, dirfd, to, 0);
 }
 
 }  // namespace rt

@@ -25,10 +25,12 @@ class FileCalls {
     static long failed();
 
     static int open(const char* path, int flags, mode_t mode = 0);
+    static int openat(int dirfd, const char* path, int flags, mode_t mode = 0);
     static ssize_t write(int fd, const void* data, std::size_t size);
     static int fsync(int fd);
-    static int rename(const char* from, const char* to);
-    static int link(const char* from, const char* to);
+    // Both names in the folder open at dirfd.
+    static int renameat(int dirfd, const char* from, const char* to);
+    static int linkat(int dirfd, const char* from, const char* to);
 
     static const char* name(Call call);
 };

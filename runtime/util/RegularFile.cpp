@@ -17,20 +17,20 @@ ReadResult failure(ReadStatus status, std::string error) {
     return r;
 }
 
-}  // namespace
-
-ReadResult readRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+ReadResult readAt(int dirfd, const char* path, std::size_t maxBytes, bool followLinks) {
     // Checked before opening: opening a FIFO or some devices blocks or has effects.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    if (::fstatat(dirfd, path, &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT || errno == ENOTDIR
                    ? failure(ReadStatus::Missing, "")
                    : failure(ReadStatus::Failed, std::strerror(errno));
     if (!S_ISREG(st.st_mode)) return failure(ReadStatus::NotRegular, "not a regular file");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(
+        dirfd, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0)
-        return errno == ENOENT ? failure(ReadStatus::Missing, "")
-                               : failure(ReadStatus::Failed, std::strerror(errno));
+        return errno == ENOENT  ? failure(ReadStatus::Missing, "")
+               : errno == ELOOP ? failure(ReadStatus::NotRegular, "not a regular file")
+                                : failure(ReadStatus::Failed, std::strerror(errno));
     ReadResult r;
     r.status = ReadStatus::Ok;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -60,6 +60,16 @@ ReadResult readRegularFile(const std::filesystem::path& path, std::size_t maxByt
     }
     ::close(fd);
     return r;
+}
+
+}  // namespace
+
+ReadResult readRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    return readAt(AT_FDCWD, path.c_str(), maxBytes, true);
+}
+
+ReadResult readRegularFileAt(int dirfd, const std::string& name, std::size_t maxBytes) {
+    return readAt(dirfd, name.c_str(), maxBytes, false);
 }
 
 }  // namespace rt

@@ -12,6 +12,7 @@
 #include "runtime/storage/AtomicFile.h"
 #include "runtime/storage/FileCalls.h"
 #include "runtime/storage/LengthPrefixedFile.h"
+#include "runtime/util/DebugLog.h"
 
 using namespace promo_test;
 using promo::GameInfo;
@@ -432,4 +433,45 @@ TEST(Cache, EveryIdTheServiceMayGiveIsFoundAgainInTheCache) {
     for (const char* beyond : {"2147483648_1", "1_2147483648", "99999999999_1", "-1_1", "+1_1"})
         EXPECT_FALSE(GameInfo::parseKey(beyond)) << beyond;
     EXPECT_EQ(GameInfo::parseKey("0002147483647_7"), (std::pair{2'147'483'647, 7}));
+}
+
+// Another app may plant a link in a folder the maker's games share: nothing is written or
+// read through it. The data folder itself may be reached through a link of the user's.
+TEST(Cache, LinksPlantedInTheSharedFoldersAreRefusedAndLogged) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* planted;
+        const char* stillCached;  // an entry's folder the link does not reach
+    } plants[] = {
+        {"documents/orbivantamoreApps", "app/orbivantamoreApps/10/100"},
+        {"documents/orbivantamoreApps/10", "documents/orbivantamoreApps/11/101"},
+        {"documents/orbivantamoreApps/11/101", "documents/orbivantamoreApps/10/100"},
+        {"documents/orbivantainstalledList", "documents/orbivantamoreApps/10/100"},
+        {"home/orbivantainstalledList", "documents/orbivantamoreApps/10/100"},
+    };
+    for (const auto& p : plants) {
+        SCOPED_TRACE(p.planted);
+        const auto base = freshDir("links");
+        const fs::path data = base / "real" / "data", elsewhere = base / "elsewhere";
+        fs::create_directories(elsewhere);
+        fs::create_directories((data / p.planted).parent_path());
+        fs::create_directory_symlink(elsewhere, data / p.planted);
+        fs::create_directory_symlink(base / "real", base / "user-link");
+        rt::DebugLog::clear();
+        {
+            Overlay o(2, base / "user-link");
+            o.loadIcons(pngOf(8, 8, 0, 128, 255));
+            EXPECT_EQ(OrbiVanta::moreGamesApp->viewList().size(), 2u);
+        }
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data / p.planted)));
+        bool refused = false;
+        for (const auto& l : rt::DebugLog::lines())
+            refused |= l.find(p.planted) != std::string::npos &&
+                       l.find("is a link or no folder, refused") != std::string::npos;
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(fs::is_regular_file(data / p.stillCached / "info.jsn"));
+        EXPECT_TRUE(
+            fs::is_regular_file(data / "app" / "orbivantainstalledList" / "installedGames.str"));
+    }
 }
