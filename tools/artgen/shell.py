@@ -1,6 +1,8 @@
 """Loading screens before an interstitial, the rating prompt's panel, the leave and resume
 dialog's two forms and the privacy-policy panel."""
 import random
+import math
+
 from lib import *
 
 # ---- loading screens: one layout, three palettes (bar and texts are separate nodes)
@@ -66,16 +68,48 @@ def rating_panel():
 DW, DH = 1269, 765
 
 
+BED = (218, 447, 824, 294)
+
+
+def banner_bed(o):
+    """A rainbow over hills, sun, clouds and flowers in the promotion banner's box. The banner
+    covers its middle; its sides read on their own, and with no banner the picture is whole."""
+    x, y, w, h = BED
+    cx, bottom = x + w / 2, y + h
+    out = [rect(x, y, w, h, 34, fill='url(#bedsky)')]
+    for k, c in enumerate(('#FF6F91', '#FFC145', '#7ED957', '#4FC3F7', '#B388FF')):
+        r = 190 - k * 20
+        out.append(path(f'M{f(cx - r)} {f(bottom - 30)}A{r} {r} 0 0 1 {f(cx + r)} {f(bottom - 30)}', stroke=c, sw=20))
+    out.append(path(f'M{x} {bottom - 60}Q{x + 150} {bottom - 110} {x + 330} {bottom - 50}Q{cx} {bottom - 20} {x + w - 300} {bottom - 60}'
+                    f'Q{x + w - 140} {bottom - 100} {x + w} {bottom - 56}V{bottom}H{x}Z', fill='#A8E08E'))
+    out.append(path(f'M{x} {bottom - 26}Q{x + 260} {bottom - 60} {cx} {bottom - 30}Q{x + w - 260} {bottom - 2} {x + w} {bottom - 34}V{bottom}H{x}Z',
+                    fill='#7ED957'))
+    out.append(cloud(cx - 190, bottom - 40, 64))
+    out.append(cloud(cx + 190, bottom - 40, 64))
+    out.append(circle(x + 92, y + 76, 34, fill='#FFC145', stroke=o, sw=3))
+    out.append(path(''.join(f'M{f(x + 92 + math.cos(math.radians(a)) * 46)} {f(y + 76 + math.sin(math.radians(a)) * 46)}'
+                            f'L{f(x + 92 + math.cos(math.radians(a)) * 60)} {f(y + 76 + math.sin(math.radians(a)) * 60)}'
+                            for a in range(0, 360, 45)), stroke='#FFC145', sw=6))
+    out.append(cloud(x + w - 120, y + 70, 70, fill='#FFFFFF', op=1))
+    for fx, c in ((x + 70, '#FF6F91'), (x + 130, '#B388FF'), (x + w - 150, '#FFC145'), (x + w - 80, '#FF6F91')):
+        fy = bottom - 70
+        out.append(line(fx, fy, fx, fy + 34, stroke='#5CC18A', sw=5))
+        out.append(''.join(circle(fx + math.cos(math.radians(a)) * 9, fy + math.sin(math.radians(a)) * 9, 8, fill=c) for a in range(0, 360, 72)))
+        out.append(circle(fx, fy, 6, fill='#FFFFFF'))
+    out += [sparkle(x + 200, y + 60, 16), sparkle(x + w - 230, y + 120, 13, '#4FC3F7')]
+    return (f'<clipPath id="bed">{rect(x, y, w, h, 34)}</clipPath>' +
+            g(out, extra='clip-path="url(#bed)"') + rect(x, y, w, h, 34, stroke=o, sw=3, op=.3))
+
+
 def dialog_card(ribbon, face_top, face_bottom):
     o, sw = WO, 6
-    defs = lg('face', face_top, face_bottom)
+    defs = lg('face', face_top, face_bottom) + lg('bedsky', '#D9F1FF', '#FFFFFF')
     return defs, [
         rect(14, 22, DW - 24, DH - 28, 56, fill=o, op=.25),
         rect(6, 6, DW - 24, DH - 24, 56, fill='url(#face)', stroke=o, sw=sw),
         rect(50, 24, DW - 112, 16, 8, fill='#FFFFFF', op=.8),
-        # the banner's bed: a soft inset under the promotion strip
-        rect(218, 447, 824, 294, 34, fill='#FFFFFF', fop=.55),
-        rect(218, 447, 824, 294, 34, stroke=o, sw=3, op=.3),
+        # the banner's bed: a little landscape, whole when no promotion covers its middle
+        banner_bed(o),
         # title ribbon behind the question
         path(rounded_poly([(300, 60), (969, 60), (939, 214), (330, 214)], .08),
              fill=ribbon, stroke=o, sw=sw),
