@@ -3,6 +3,14 @@ banner and the banner placeholder."""
 from lib import *
 
 PINK, GOLD, BLUE, GREEN, LILAC = '#FF6F91', '#FFC145', '#4FC3F7', '#7ED957', '#B388FF'
+# The overlay's skin is shown at 1.0 x 0.8 of its 1280 x 960 design, so its drawings are made
+# as they should look on screen and stretched by this much: circles come out round.
+TALL = 1.25
+
+
+def tall(name, w, h, body, defs='', center=False):
+    """A drawing w x h as seen on screen, written w x h*TALL for the overlay's scale."""
+    svg(name, w, round(h * TALL), g(body, tr=f'scale(1 {TALL})'), defs, center=center)
 
 
 def chevron(d, s, col='#FFFFFF'):
@@ -11,72 +19,82 @@ def chevron(d, s, col='#FFFFFF'):
     return (path(P(pts, False), stroke=CO, sw=s * .62) + path(P(pts, False), stroke=col, sw=s * .36))
 
 
-def round_icon_btn(name, dia, base, icon):
+def round_icon_btn(name, dia, base, icon, write=svg):
     R = dia / 2 - 3
     defs = lg('face', light(base, .35), base)
     body = [circle(0, 3, R, fill=dark(base, .35, CO)), circle(0, 0, R, fill='url(#face)'),
             ellipse(0, -R * .58, R * .52, R * .18, fill='#FFFFFF', op=.42), icon,
             circle(0, 0, R, stroke=CO, sw=4)]
-    svg(name, dia, dia + 4, body, defs, center=True)
+    write(name, dia, dia + 4, body, defs, center=True)
 
 
 def skin_bg():
     rng = random.Random(7)
     defs = lg('wall', '#EFE6FA', '#E3F1FB')
-    body = [rect(0, 0, 1280, 960, fill='url(#wall)')]
+    body = [rect(0, 0, 1280, 768, fill='url(#wall)')]
     for i in range(26):
-        x, y = rng.uniform(20, 1260), rng.uniform(130, 940)
+        x, y = rng.uniform(20, 1260), rng.uniform(100, 750)
         c = rng.choice([PINK, GOLD, BLUE, GREEN, LILAC])
         if i % 3 == 0:
             body.append(path(heart_d(x, y, rng.uniform(10, 16)), fill=c, op=.16))
         else:
             body.append(circle(x, y, rng.uniform(5, 11), fill=c, op=.15))
-    svg('promo_skin_bg', 1280, 960, body, defs)
+    tall('promo_skin_bg', 1280, 768, body, defs)
 
 
+# The head ends above the first row's top (116 in the design), its bunting included.
 def head():
     defs = lg('band', light(BLUE, .2), BLUE)
-    body = [rect(0, 0, 1280, 108, fill='url(#band)'),
-            rect(0, 100, 1280, 10, fill=dark(BLUE, .35, CO)),
-            rect(0, 8, 1280, 10, fill='#FFFFFF', op=.25)]
+    body = [rect(0, 0, 1280, 72, fill='url(#band)'),
+            rect(0, 66, 1280, 7, fill=dark(BLUE, .35, CO)),
+            rect(0, 6, 1280, 8, fill='#FFFFFF', op=.25)]
     for k in range(17):
         x = k * 80
-        body.append(poly([(x, 108), (x + 40, 108), (x + 20, 134)], fill=[PINK, GOLD, GREEN, LILAC][k % 4],
+        body.append(poly([(x + 4, 72), (x + 36, 72), (x + 20, 86)], fill=[PINK, GOLD, GREEN, LILAC][k % 4],
                          stroke=WO, sw=2.5))
-    body.append(rect(380, 14, 520, 78, 39, fill='#FFFFFF', op=.9, stroke=CO, sw=4))
-    svg('promo_head', 1280, 136, body, defs)
+    body.append(rect(380, 12, 520, 58, 29, fill='#FFFFFF', op=.9, stroke=CO, sw=4))
+    tall('promo_head', 1280, 88, body, defs)
+
+
+# One row as seen on screen (128 design units are 102.4): the card, and the one frame of
+# the icon, which the placeholder and the downloaded icon both sit in.
+ROW_CARD_W, ROW_CARD_H = 1040, 92
+ICON = 68
+ICON_X = 28                                  # the icon's left in the card
+ICON_Y = 4 + (ROW_CARD_H - 6) / 2 - ICON / 2  # centred on the card's face
 
 
 def row_card():
     defs = lg('card', '#FFFFFF', '#FFF4D6')
-    body = [rect(4, 10, 1072, 108, 30, fill=dark('#FFF4D6', .25)),
-            rect(4, 4, 1072, 108, 30, fill='url(#card)', stroke=WO, sw=4),
-            rect(28, 12, 112, 92, 22, fill=light(BLUE, .75), stroke=light(WO, .5), sw=2)]
-    svg('promo_row_card', 1080, 122, body, defs)
+    body = [rect(4, 8, ROW_CARD_W - 8, ROW_CARD_H - 6, 26, fill=dark('#FFF4D6', .25)),
+            rect(4, 4, ROW_CARD_W - 8, ROW_CARD_H - 6, 26, fill='url(#card)', stroke=WO, sw=4),
+            rect(ICON_X - 4, ICON_Y - 4, ICON + 8, ICON + 8, 20, fill=light(BLUE, .75), stroke=light(WO, .5), sw=2)]
+    tall('promo_row_card', ROW_CARD_W, ROW_CARD_H + 4, body, defs)
 
 
 def skeleton():
-    body = [rect(2, 2, 96, 96, 20, fill='#E8E2F2', stroke=light(CO, .45), sw=3),
-            path(rounded_rect_d(22, 38, 56, 30, 14), fill='#D2C8E6'),
-            circle(36, 53, 5, fill='#EFE6FA'), circle(64, 50, 3.5, fill='#EFE6FA'),
-            circle(70, 57, 3.5, fill='#EFE6FA')]
-    svg('promo_skeleton', 100, 100, body)
+    k = ICON / 100
+    body = g([rect(2, 2, 96, 96, 20, fill='#E8E2F2'),
+              path(rounded_rect_d(22, 38, 56, 30, 14), fill='#D2C8E6'),
+              circle(36, 53, 5, fill='#EFE6FA'), circle(64, 50, 3.5, fill='#EFE6FA'),
+              circle(70, 57, 3.5, fill='#EFE6FA')], tr=f'scale({k})')
+    tall('promo_skeleton', ICON, ICON, body)
 
 
 def pill_flat(name, w, h, base, outline):
     defs = lg('face', light(base, .3), base)
     body = [rect(2, 6, w - 4, h - 8, (h - 8) / 2, fill=dark(base, .3, outline)),
             rect(2, 2, w - 4, h - 8, (h - 8) / 2, fill='url(#face)', stroke=outline, sw=3.5),
-            rect(h * .35, 6, w - h * .7, (h - 8) * .28, (h - 8) * .14, fill='#FFFFFF', op=.4)]
-    svg(name, w, h, body, defs)
+            rect(h * .35, 5, w - h * .7, (h - 8) * .24, (h - 8) * .12, fill='#FFFFFF', op=.4)]
+    tall(name, w, h, body, defs)
 
 
 def spinner():
     # A pale disc that lifts the spinner off the placeholder, and the one dot the spinner
     # clip sets round it twelve times; the clip fades the dots in turn rather than turning
     # a drawing, so every frame is drawn from the same few rasters.
-    svg('promo_spinner', 80, 80, [circle(0, 0, 39, fill='#FFFFFF', fop=.75)], center=True)
-    svg('promo_spinner_dot', 14, 14, [circle(0, 0, 6, fill=CO)], center=True)
+    tall('promo_spinner', 64, 64, [circle(0, 0, 31, fill='#FFFFFF', fop=.75)], center=True)
+    tall('promo_spinner_dot', 12, 12, [circle(0, 0, 5, fill=CO)], center=True)
 
 
 def banner_card():
@@ -125,7 +143,7 @@ def placeholder_btn():
 def close_btn():
     x = line(-13, -13, 13, 13, stroke=WO, sw=13) + line(13, -13, -13, 13, stroke=WO, sw=13)
     x += line(-13, -13, 13, 13, stroke='#FFFFFF', sw=7) + line(13, -13, -13, 13, stroke='#FFFFFF', sw=7)
-    round_icon_btn('promo_btn_close', 84, PINK, x)
+    round_icon_btn('promo_btn_close', 72, PINK, x, write=tall)
 
 
 
@@ -134,11 +152,11 @@ def draw():
     head()
     row_card()
     skeleton()
-    pill_flat('promo_badge_new', 120, 50, PINK, WO)
-    pill_flat('promo_btn_install', 220, 76, GREEN, CO)
+    pill_flat('promo_badge_new', 120, 40, PINK, WO)
+    pill_flat('promo_btn_install', 220, 64, GREEN, CO)
     spinner()
-    round_icon_btn('promo_arrow_up', 92, BLUE, chevron(-1, 16))
-    round_icon_btn('promo_arrow_down', 92, BLUE, chevron(1, 16))
+    round_icon_btn('promo_arrow_up', 80, BLUE, chevron(-1, 14), write=tall)
+    round_icon_btn('promo_arrow_down', 80, BLUE, chevron(1, 14), write=tall)
     close_btn()
     banner_card()
     side_arrow('promo_banner_left', -1)
