@@ -122,6 +122,7 @@ void GameApp::start() {
     // The art of what the components make (the picker, dialogs, the overlay) is read on a
     // thread of its own meanwhile.
     library_->loadAhead(library_->drawingsOutside("GameRoot"));
+    stage_->feedback().setReduceMotion(settings_.getBool("display.reduceMotion"));
     auto clip = library_->instantiate("GameRoot");
     root_ = std::dynamic_pointer_cast<game::GameRoot>(clip);
     if (!root_) throw std::runtime_error("the scene data has no root scene (symbol GameRoot)");

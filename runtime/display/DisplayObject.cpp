@@ -11,7 +11,22 @@ std::uint64_t g_revision = 1;
 }
 
 DisplayObject::DisplayObject(NodeKind kind) : kind_(kind) {}
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject() {
+    if (look_ && look_->over) look_->over->host_ = nullptr;
+}
+
+void DisplayObject::setLook(const Presentation& p) {
+    if (look_ ? look_->sameLook(p) : p.plain()) return;
+    if (look_ && look_->over && look_->over != p.over) look_->over->host_ = nullptr;
+    if (p.over) p.over->host_ = this;
+    if (p.plain())
+        look_.reset();
+    else if (look_)
+        *look_ = p;
+    else
+        look_ = std::make_unique<Presentation>(p);
+    invalidate();
+}
 
 void DisplayObject::setRotation(double degrees) {
     // Kept in (-180, 180] like an editor shows it.
@@ -36,8 +51,9 @@ std::optional<int> DisplayObject::tag(const std::string& key) const {
 }
 
 Stage* DisplayObject::stage() const {
+    // What is drawn over a node is on the stage with it.
     const DisplayObject* n = this;
-    while (n->parent_) n = n->parent_;
+    while (n->parent_ || n->host_) n = n->parent_ ? n->parent_ : n->host_;
     return const_cast<Stage*>(dynamic_cast<const Stage*>(n));
 }
 
@@ -105,7 +121,7 @@ void DisplayObject::dispatchEvent(Event& e) {
 
 void DisplayObject::invalidate() {
     const std::uint64_t rev = ++g_revision;
-    for (DisplayObject* n = this; n; n = n->parent_) n->revision_ = rev;
+    for (DisplayObject* n = this; n; n = n->parent_ ? n->parent_ : n->host_) n->revision_ = rev;
 }
 
 void DisplayObject::onStageChanged(Stage* stage) {

@@ -6,6 +6,7 @@
 
 #include "runtime/display/Geometry.h"
 #include "runtime/display/GlowFilter.h"
+#include "runtime/display/Presentation.h"
 #include "runtime/events/EventDispatcher.h"
 
 namespace rt {
@@ -86,6 +87,20 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     void dispatchEvent(Event& e) override;
     using EventDispatcher::dispatchEvent;
 
+    // The renderer's extra look of this node, null when plain (see Presentation).
+    const Presentation* look() const { return look_.get(); }
+    // Changes only what the renderer draws; an `over` node is hosted by this one.
+    void setLook(const Presentation& p);
+    // Changes some fields of the look, keeping the others.
+    template <class F>
+    void editLook(F&& change) {
+        Presentation p = look_ ? *look_ : Presentation{};
+        change(p);
+        setLook(p);
+    }
+    // The node this one is drawn over (a Presentation's `over`), or null.
+    DisplayObject* host() const { return host_; }
+
     // Change tracking for the renderer: bumps this node and all ancestors.
     void invalidate();
     std::uint64_t revision() const { return revision_; }
@@ -106,6 +121,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     FilterList filters_;
     std::map<std::string, int> tags_;
     Container* parent_ = nullptr;
+    DisplayObject* host_ = nullptr;
+    std::unique_ptr<Presentation> look_;
     std::uint64_t revision_ = 1;
 };
 

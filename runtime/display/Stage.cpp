@@ -56,11 +56,14 @@ void Stage::tick(double nowMs) {
     guarded("loop", [&] { loop_.runDue(nowMs); });
     advanceTimelines();
     broadcastEnterFrame();
+    feedback_.tick(nowMs);
 }
 
 void Stage::advanceTimelines() {
     std::vector<std::weak_ptr<Clip>> clips;
     std::function<void(DisplayObject*)> collect = [&](DisplayObject* n) {
+        // Motion drawn over a node plays with it.
+        if (const Presentation* l = n->look(); l && l->over) collect(l->over.get());
         auto* c = asContainer(n);
         if (!c) return;
         if (auto* clip = dynamic_cast<Clip*>(c); clip && clip->isPlaying())
@@ -127,8 +130,10 @@ DisplayObject* Stage::stillOnStage(const std::shared_ptr<DisplayObject>& target)
 
 void Stage::pointerDown(double x, double y) {
     mouse_ = {x, y};
+    buttonDown_ = true;
     DisplayObject* t = stillOnStage(hitAndHover(mouse_));
     pressed_ = t ? t->shared_from_this() : nullptr;
+    feedback_.down(t, loop_.clock().now());
     dispatchMouse(t, events::MOUSE_DOWN);
 }
 
@@ -138,12 +143,16 @@ void Stage::pointerMove(double x, double y) {
         Point local = d->parent() ? d->parent()->globalToLocal(mouse_) : mouse_;
         d->setPosition(local.x - dragOffset_.x, local.y - dragOffset_.y);
     }
-    dispatchMouse(stillOnStage(hitAndHover(mouse_)), events::MOUSE_MOVE);
+    DisplayObject* t = stillOnStage(hitAndHover(mouse_));
+    feedback_.over(t, buttonDown_);
+    dispatchMouse(t, events::MOUSE_MOVE);
 }
 
 void Stage::pointerUp(double x, double y) {
     mouse_ = {x, y};
+    buttonDown_ = false;
     DisplayObject* t = stillOnStage(hitAndHover(mouse_));
+    feedback_.up(loop_.clock().now());
     // A release over nothing still reaches the stage, so drags and holds always end.
     dispatchMouse(t ? t : this, events::MOUSE_UP);
     auto pressed = pressed_.lock();
@@ -171,6 +180,7 @@ void Stage::nodeLeaving(DisplayObject* node) {
     if (inside(hover_)) hover_.reset();
     if (inside(dragged_)) dragged_.reset();
     if (inside(pressed_)) pressed_.reset();
+    feedback_.leaving(node);
 }
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/display/Container.h"
+#include "runtime/display/PressFeedback.h"
 
 namespace rt {
 
@@ -48,6 +49,8 @@ class Stage : public Container {
     void endDrag(DisplayObject* node);
     // A subtree leaves the stage: forget pointer state that points into it.
     void nodeLeaving(DisplayObject* node);
+    // How presses and hovers show (presentation only).
+    PressFeedback& feedback() { return feedback_; }
 
   private:
     // The one hit test of a pointer event; sends out and over when the target changed.
@@ -66,6 +69,8 @@ class Stage : public Container {
     Point mouse_;
     std::weak_ptr<DisplayObject> hover_, pressed_, dragged_;
     Point dragOffset_;
+    PressFeedback feedback_{*this};
+    bool buttonDown_ = false;
 };
 
 }  // namespace rt

@@ -130,6 +130,12 @@ bool CpuCompositor::paintRotated(cairo_t* cr, const DrawOp& op) {
     return true;
 }
 
+void CpuCompositor::setTintSource(cairo_t* cr, const DrawOp& op) {
+    const std::uint32_t t = op.tint;
+    cairo_set_source_rgba(cr, ((t >> 16) & 255) / 255.0, ((t >> 8) & 255) / 255.0,
+                          (t & 255) / 255.0, ((t >> 24) & 255) / 255.0 * op.alpha);
+}
+
 void CpuCompositor::paintOp(cairo_t* cr, const DrawOp& op) {
     switch (op.kind) {
         case OpKind::Fill: {
@@ -138,13 +144,17 @@ void CpuCompositor::paintOp(cairo_t* cr, const DrawOp& op) {
             cairo_set_source_rgba(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0,
                                   (c & 255) / 255.0, op.alpha);
             cairo_rectangle(cr, op.rect.x, op.rect.y, op.rect.w, op.rect.h);
+            if (op.tint) {
+                cairo_fill_preserve(cr);
+                setTintSource(cr, op);
+            }
             cairo_fill(cr);
             return;
         }
         case OpKind::Blit:
             break;
         case OpKind::Scaled:
-            if (op.rotated() && paintRotated(cr, op)) return;
+            if (!op.tint && op.rotated() && paintRotated(cr, op)) return;
             break;
         case OpKind::Flipped:
             break;
@@ -169,6 +179,13 @@ void CpuCompositor::paintOp(cairo_t* cr, const DrawOp& op) {
         cairo_paint(cr);
     else
         cairo_paint_with_alpha(cr, op.alpha);
+    if (op.tint) {
+        // The tint colour through the raster's own coverage, so only its pixels change.
+        cairo_pattern_t* mask = cairo_pattern_reference(cairo_get_source(cr));
+        setTintSource(cr, op);
+        cairo_mask(cr, mask);
+        cairo_pattern_destroy(mask);
+    }
     cairo_set_source_rgb(cr, 0, 0, 0);  // lets go of the pattern before its surface
     cairo_surface_destroy(own);
 }

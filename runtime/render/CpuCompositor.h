@@ -25,6 +25,7 @@ class CpuCompositor : public Compositor {
     void composeAll(const DrawOps& ops);
     // Paints one operation under the context's clip.
     static void paintOp(cairo_t* cr, const DrawOp& op);
+    static void setTintSource(cairo_t* cr, const DrawOp& op);
 
     cairo_surface_t* surface() const { return surface_; }
     const std::uint8_t* pixels() const;

@@ -37,7 +37,7 @@ void longestIncreasing(const std::vector<int>& v, std::vector<bool>& keep, std::
 }  // namespace
 
 bool DrawOp::sameLook(const DrawOp& o) const {
-    if (kind != o.kind || !(bounds == o.bounds) || alpha != o.alpha) return false;
+    if (kind != o.kind || !(bounds == o.bounds) || alpha != o.alpha || tint != o.tint) return false;
     switch (kind) {
         case OpKind::Fill:
             return color == o.color && sameMatrix(m, o.m) && rect.x == o.rect.x &&
@@ -117,25 +117,37 @@ void FrameDiff::collect(const DisplayObject& node, const Matrix& parent, double 
     if (!node.visible()) return;
     alpha *= node.alpha();
     if (alpha <= 0.002) return;
-    const Matrix m = parent * node.localMatrix();
+    const Presentation* look = source.plain() ? nullptr : node.look();
+    const Matrix m =
+        look ? parent * node.localMatrix() * look->transform() : parent * node.localMatrix();
     if (std::abs(m.a * m.d - m.b * m.c) < 1e-9) return;  // collapsed to nothing
+    const std::size_t first = out.size();
     switch (node.kind()) {
         case NodeKind::Graphic:
-            return source.graphic(static_cast<const Graphic&>(node), m, alpha, out);
+            source.graphic(static_cast<const Graphic&>(node), m, alpha, out);
+            break;
         case NodeKind::Text:
-            return source.text(static_cast<const TextField&>(node), m, alpha, out);
+            source.text(static_cast<const TextField&>(node), m, alpha, out);
+            break;
         case NodeKind::Bitmap:
-            return source.bitmap(static_cast<const Bitmap&>(node), m, alpha, out);
+            source.bitmap(static_cast<const Bitmap&>(node), m, alpha, out);
+            break;
         case NodeKind::Container: {
             const auto& c = static_cast<const Container&>(node);
             int slot = 0;
             for (const GlowFilter& f : c.filters()) source.glow(c, ++slot, m, alpha, f, out);
+            if (look && look->halo) source.glow(c, kHaloSlot, m, alpha, *look->halo, out);
             for (const auto& k : c.children()) collect(*k, m, alpha, out, source);
-            return;
+            break;
         }
         case NodeKind::Empty:
-            return;
+            break;
     }
+    if (!look) return;
+    if (look->tint)
+        for (std::size_t i = first; i < out.size(); ++i)
+            if (!out[i].tint) out[i].tint = look->tint;
+    if (look->over) collect(*look->over, m, alpha, out, source);
 }
 
 void FrameDiff::addBlit(const DisplayObject* node, int slot, const RasterKey& key, const Raster& r,

@@ -31,6 +31,7 @@ struct DrawOp {
     Rect rect;  // Fill
     std::uint32_t color = 0;
     PixelRect bounds;
+    std::uint32_t tint = 0;  // ARGB laid over the op's own pixels (a node's Presentation)
     bool sameLook(const DrawOp& o) const;
     bool rotated() const { return kind == OpKind::Scaled && (m.b != 0 || m.c != 0); }
 };
@@ -45,6 +46,8 @@ class OpSource {
     virtual void bitmap(const Bitmap& b, const Matrix& m, double alpha, DrawOps& out) = 0;
     virtual void glow(const Container& c, int slot, const Matrix& m, double alpha,
                       const GlowFilter& f, DrawOps& out) = 0;
+    // True while nodes are collected as they are, without their Presentation.
+    virtual bool plain() const { return false; }
 };
 
 // The display tree flattened into draw operations, compared with the last frame's: only
@@ -52,6 +55,8 @@ class OpSource {
 // painted again (the damage).
 class FrameDiff {
   public:
+    // The glow slot of a node's halo, after the slots of its own filters.
+    static constexpr int kHaloSlot = 1000;
     // Flattens node and what it holds under parent into out.
     static void collect(const DisplayObject& node, const Matrix& parent, double alpha, DrawOps& out,
                         OpSource& source);

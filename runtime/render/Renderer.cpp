@@ -131,9 +131,12 @@ bool Renderer::render(const Stage& stage) {
 void Renderer::renderNode(const DisplayObject& node, const Matrix& toPixels) {
     cache_.setFrame(++state_.frame);
     DrawOps ops;
+    // A picture of the scene shows it as it is, without feedback or motion laid over it.
+    plain_ = true;
     if (node.kind() == NodeKind::Container)
         for (const auto& k : static_cast<const Container&>(node).children())
             FrameDiff::collect(*k, toPixels, 1.0, ops, *this);
+    plain_ = false;
     paintPending(state_.frame);
     compositor_.composeAll(ops);
     forceRepaint();  // the surface no longer shows the stage

@@ -81,6 +81,8 @@ class Renderer : private OpSource {
     void bitmap(const Bitmap& b, const Matrix& m, double alpha, DrawOps& out) override;
     void glow(const Container& c, int slot, const Matrix& m, double alpha, const GlowFilter& f,
               DrawOps& out) override;
+    bool plain() const override { return plain_; }
+    bool plain_ = false;  // collecting without presentations (renderNode)
     void collectChildren(const DisplayObject& node, const Matrix& m, DrawOps& out);
     // A new cache entry for d under m, given its pixels and painted by the next paintPending.
     const Raster& rasterise(const RasterKey& key, const Drawing& d, const Matrix& m);
