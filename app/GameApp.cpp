@@ -23,6 +23,7 @@
 #include "runtime/text/TextLayout.h"
 #include "runtime/util/DebugLog.h"
 #include "shell/AdMobAsV3.h"
+#include "shell/ParentalGate.h"
 #include "shell/PrivacyPolicy.h"
 
 namespace app {
@@ -103,6 +104,7 @@ GameApp::GameApp(const Options& o, game::Components components)
 }
 
 GameApp::~GameApp() {
+    backend_->links().setLeaveCheck({});
     // Single instances made for this app go with it.
     promo::OrbiVanta::reset();
     loc::LocORBIVANTA::release();
@@ -127,6 +129,8 @@ void GameApp::start() {
     root_ = std::dynamic_pointer_cast<game::GameRoot>(clip);
     if (!root_) throw std::runtime_error("the scene data has no root scene (symbol GameRoot)");
     stage_->addChild(root_);
+    if (settings_.getBool("parentalGate", false))
+        gate_ = shell::ParentalGate::install(*platform_, *stage_);
     root_->init();
 }
 

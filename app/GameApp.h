@@ -22,6 +22,9 @@ class PhotoAlbum;
 namespace game {
 class GameRoot;
 }
+namespace shell {
+class ParentalGate;
+}
 
 namespace app {
 
@@ -79,6 +82,8 @@ class GameApp {
     game::Components components_;
     std::shared_ptr<rt::Stage> stage_;
     std::shared_ptr<game::GameRoot> root_;
+    // The adult check before links out of the app, with parentalGate on.
+    std::shared_ptr<shell::ParentalGate> gate_;
     std::unique_ptr<FrameLog> frameLog_;
 };
 

@@ -329,9 +329,12 @@ void OrbiVanta::moreAppSendClick(const GameInfo& entry) {
         rt::trace("[orbivanta] more-games click dropped: unsafe store link");
         return;
     }
-    DISPACHER.dispatchEvent(MOREAPPS_CLICKED);
-    openStoreLink(host().platform.links, entry.market_url);
-    report(routes::moreappsClick(entry.campaign_id, entry.id_game, master_id, udid));
+    // The whole click waits for an adult check when one is set: a failed one reports nothing.
+    host().platform.links.leaveApp([entry] {
+        DISPACHER.dispatchEvent(MOREAPPS_CLICKED);
+        openStoreLink(host().platform.links, entry.market_url);
+        report(routes::moreappsClick(entry.campaign_id, entry.id_game, master_id, udid));
+    });
 }
 
 // Logging.

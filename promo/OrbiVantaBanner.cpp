@@ -12,13 +12,13 @@
 #include "promo/construct/Frame1.h"
 #include "promo/utils/Path.h"
 #include "runtime/app/Platform.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Graphic.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/events/InputEvents.h"
 #include "runtime/library/Library.h"
-#include "runtime/display/Bitmap.h"
 #include "runtime/util/DebugLog.h"
 
 namespace promo {
@@ -339,15 +339,19 @@ void OrbiVanta::bannerThumbClicked(Frame1& f) {
         rt::trace("[orbivanta] banner click dropped: unsafe store link");
         return;
     }
-    DISPACHER.dispatchEvent(BANNER_CLICKED);
     int creative = 0;
     if (auto c = answers::asInt(nlohmann::json(f.campaign_id()))) creative = *c;
-    host().transport->postForm(Path::url() + routes::CLICK,
-                               routes::clickFields(f.game_id(), f.udid(), creative, f.masterId()),
-                               [](const TransportAnswer& a) {
-                                   if (!a.ok) rt::trace("Error: " + a.error);
-                               });
-    openStoreLink(host().platform.links, f.market());
+    // The banner may be gone by the time an adult check is passed: the click keeps its own.
+    host().platform.links.leaveApp(
+        [fields = routes::clickFields(f.game_id(), f.udid(), creative, f.masterId()),
+         market = f.market()] {
+            DISPACHER.dispatchEvent(BANNER_CLICKED);
+            host().transport->postForm(Path::url() + routes::CLICK, fields,
+                                       [](const TransportAnswer& a) {
+                                           if (!a.ok) rt::trace("Error: " + a.error);
+                                       });
+            openStoreLink(host().platform.links, market);
+        });
 }
 
 }  // namespace promo

@@ -78,8 +78,30 @@ def privacy_panel():
     ]}
 
 
+# The adult check: hold the padlock until the ring is full. Ring frame 1 is the bare
+# track, frame k + 1 the ring filled k of its steps.
+GATE_RING_STEPS = 24
+
+
+def parental_gate():
+    return {"frames": 1, "children": [
+        {"clip": "GateDim", "name": "dim"},
+        art("gate_panel", x=640, y=384),
+        {"clip": "GateRing", "name": "ring", "x": 640, "y": 400},
+        {"clip": "GateHold", "name": "gate_hold", "x": 640, "y": 400},
+        {"clip": "GateClose", "name": "gate_close", "x": 880, "y": 190},
+    ]}
+
+
 def symbols():
     return {
+        "ParentalGateMc": parental_gate(),
+        "GateDim": {"frames": 1, "children": [
+            {"rect": [0, 0, 1280, 768], "color": "#2B1D14", "fillAlpha": 0.55}]},
+        "GateRing": {"frames": GATE_RING_STEPS + 1, "children": [
+            art(f"gate_ring_{k:02d}", frames=k + 1) for k in range(GATE_RING_STEPS + 1)]},
+        "GateHold": {"frames": 1, "children": [art("gate_hold")]},
+        "GateClose": {"frames": 1, "children": [art("gate_close")]},
         "LoadingMc": loading_screen("loading_bg"),
         "LoadingMc2": loading_screen("loading_bg2"),
         "LoadingMc3": loading_screen("loading_bg3"),

@@ -43,8 +43,28 @@ bool LinkOpener::open(const std::string& url) {
         trace("link refused: not a web or store address");
         return false;
     }
+    if (check_.ask && !passed_) {
+        leaveApp([this, url] { open(url); });
+        return true;
+    }
     opened_.push_back(url);
     return launch(url);
+}
+
+void LinkOpener::leaveApp(std::function<void()> action) {
+    if (!check_.ask || passed_) {
+        action();
+        return;
+    }
+    check_.ask([this, action = std::move(action)] {
+        // Links the action opens go straight out, also when it throws.
+        struct Passing {
+            bool& flag;
+            ~Passing() { flag = false; }
+        } passing{passed_};
+        passed_ = true;
+        action();
+    });
 }
 
 }  // namespace rt

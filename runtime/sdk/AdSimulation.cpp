@@ -79,7 +79,10 @@ std::shared_ptr<TestAdView> AdSimulator::present(const std::string& label,
     auto view = std::make_shared<TestAdView>(stage_.stageWidth(), stage_.stageHeight(), label,
                                              sim_.request);
     view->onClose = onClose;
-    view->onClick = std::move(onClick);
+    // A tap takes the player to the advertiser: the way out every link takes.
+    LinkOpener& links = platform_.links;
+    view->onClick = [&links, onClick = std::move(onClick)] { links.leaveApp(onClick); };
+    view->holdBack = [&links] { return links.checking(); };
     view->showOn(stage_);
     // A device's ad activity takes Back and Menu itself: they close the ad, and the app
     // behind it never sees them.

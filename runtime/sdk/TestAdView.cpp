@@ -97,6 +97,7 @@ bool takeAway(std::shared_ptr<TestAdView>& view) {
 }
 
 void TestAdView::keepOnTop() {
+    if (holdBack && holdBack()) return;
     auto* p = parent();
     if (p && p->getChildIndex(this) != p->numChildren() - 1)
         p->setChildIndex(this, p->numChildren() - 1);

@@ -25,6 +25,8 @@ class TestAdView : public Container {
 
     std::function<void()> onClose;
     std::function<void()> onClick;
+    // While it answers true the view stays where it is (an adult check over it).
+    std::function<bool()> holdBack;
 
     void showOn(Stage& stage);
     void remove();

@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import decor  # noqa: E402
 import flags  # noqa: E402
+import gate  # noqa: E402
 import lib  # noqa: E402
 import promo  # noqa: E402
 import roomviews  # noqa: E402
@@ -36,6 +37,7 @@ GENERATORS = {
     'shell': shell.draw,  # loading screens before an interstitial, the rating prompt's panel
     'promo': promo.draw,  # the more-games overlay, the promotion banner and its placeholder
     'undo': undo.draw,  # the decoration screen's undo button
+    'gate': gate.draw,  # the adult check before a way out of the app
 }
 
 
