@@ -51,6 +51,40 @@ std::size_t characters(const std::string& s) {
     return n;
 }
 
+// The panel's header carries the title, so a page that opens with the same heading
+// starts below it; its spans and links move with the text.
+void dropRepeatedTitle(StyledText& s, std::string_view title) {
+    const std::string_view br = kLineBreak;
+    const std::size_t end = std::min(s.text.find(br), s.text.size());
+    const std::size_t start = s.text.find_first_not_of(' ');
+    if (start >= end) return;
+    const std::size_t last = s.text.find_last_not_of(' ', end - 1);  // >= start
+    if (last + 1 - start != title.size()) return;
+    for (std::size_t i = 0; i < title.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s.text[start + i])) !=
+            std::tolower(static_cast<unsigned char>(title[i])))
+            return;
+    std::size_t cut = end;
+    while (s.text.compare(cut, br.size(), br) == 0) cut += br.size();
+    s.text.erase(0, cut);
+    std::vector<rt::TextSpan> spans;
+    std::vector<std::string> links;
+    std::size_t link = 0;
+    for (rt::TextSpan span : s.spans) {
+        const bool isLink = span.color.has_value();
+        const bool kept = span.end > cut;
+        if (kept) {
+            span.start = span.start > cut ? span.start - cut : 0;
+            span.end -= cut;
+            spans.push_back(span);
+            if (isLink && link < s.links.size()) links.push_back(s.links[link]);
+        }
+        link += isLink;
+    }
+    s.spans = std::move(spans);
+    s.links = std::move(links);
+}
+
 }  // namespace
 
 std::shared_ptr<PrivacyPolicy> PrivacyPolicy::INS(rt::Platform& platform, rt::Stage& stage,
@@ -124,7 +158,9 @@ void PrivacyPolicy::accept(const std::optional<std::string>& html) {
         policyOnShow_ = false;
         linkSpans_.clear();
         links_.clear();
-        txt->setY(_txtYm);
+        // At the top of the window, so the thumb stands at its top too: at _txtYm, after a
+        // policy, the message was far above the window and the thumb at the bottom.
+        txt->setY(_txtYs);
         placeThumb();
         return;
     }
@@ -132,6 +168,7 @@ void PrivacyPolicy::accept(const std::optional<std::string>& html) {
     placeThumb();
     txt->setBoxSize(txt->boxWidth(), 15000);
     StyledText styled = htmlToStyledText(*html, LINK_COLOR);
+    dropRepeatedTitle(styled, TXT_PRIVACY_POLICY);
     linkSpans_.clear();
     for (const auto& span : styled.spans)
         if (span.color) linkSpans_.push_back(span);

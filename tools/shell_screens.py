@@ -2,6 +2,12 @@
 prompt's dialog and the leave and resume dialog (assets/symbols/shell.json, written by make_screens.py). Art comes from
 tools/artgen/shell.py."""
 
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "artgen"))
+import shell  # noqa: E402  (the art's geometry)
+
 OUTLINE = "#5B4636"
 
 
@@ -62,9 +68,10 @@ def resume_form():
 def privacy_panel():
     # Drawn around its centre over the whole 1280 x 768 stage. The policy text scrolls
     # between the back and the bands, which hide it above and below its window.
-    title = {"text": {"width": 600, "height": 40, "size": 28, "bold": True, "color": "#FFFFFF",
+    band_mid = (-384 + shell.HEADER_BOTTOM) / 2
+    title = {"text": {"width": 600, "height": 36, "size": 24, "bold": True, "color": "#FFFFFF",
                       "align": "center", "text": "Privacy Policy"}, "name": "title_txt",
-             "x": -300, "y": -381}
+             "x": -300, "y": band_mid - 19}  # capitals on the band's middle line
     policy = {"text": {"width": 820, "height": 600, "size": 20, "color": OUTLINE,
                        "align": "left"}, "name": "txt", "x": -450, "y": -340}
     return {"frames": 1, "children": [
@@ -74,7 +81,8 @@ def privacy_panel():
         art("privacy_bands"),
         title,
         {"clip": "PrivacyThumb", "name": "btnScroll", "x": 440, "y": -260},
-        {"clip": "PrivacyClose", "name": "btnClose", "x": 470, "y": -356},
+        {"clip": "PrivacyClose", "name": "btnClose",
+         "x": shell.PW / 2 - shell.CLOSE_R - 10, "y": shell.HEADER_BOTTOM},
     ]}
 
 

@@ -254,3 +254,46 @@ TEST(PrivacyPolicy, ATapOnAWebLinkOpensItADragOrAnotherSchemeDoesNot) {
 }
 
 }  // namespace
+namespace {
+
+// The offline message stands at the text's top, with the thumb there, at a first start and
+// after a policy was on show (at _txtYm it stood far above the window: an empty panel with
+// the thumb at the bottom).
+TEST(PrivacyPolicy, TheOfflineMessageStandsAtTheTopWithTheThumb) {
+    PanelGame p("privacy-top");
+    EXPECT_FALSE(p.state()["policy"].get<bool>());
+    EXPECT_EQ(p.state()["textY"], -340);
+    EXPECT_EQ(p.state()["thumbY"], -260);
+    p.web.answer(200, policy(12000));
+    p.remake(p.g.app().stage());  // the next start shows the cached policy
+    ASSERT_TRUE(p.state()["policy"].get<bool>());
+    p.web.answer(200, policy(2999));
+    EXPECT_EQ(p.state()["text"], PrivacyPolicy::TXT_PLEASE_CONNECT);
+    EXPECT_EQ(p.state()["textY"], -340);
+    EXPECT_EQ(p.state()["thumbY"], -260);
+}
+
+// The header holds the title: a page that opens with it starts below it, its links
+// still where they show.
+TEST(PrivacyPolicy, APageOpeningWithTheTitleShowsItOnceInTheHeader) {
+    PanelGame p("privacy-title");
+    auto& stage = p.g.app().stage();
+    const std::string page = "<h1> privacy POLICY </h1>" + linkFirst("https://x.test/terms");
+    p.web.answer(200, page);
+    EXPECT_EQ(p.cached(), page);
+    const std::string shown = p.state()["text"];
+    EXPECT_EQ(shown.rfind("Read the full terms here\n", 0), 0u) << shown.substr(0, 60);
+    p.panel().show(stage);
+    const rt::Point at = p.panel().getChildByName("txt")->localToGlobal({20, 8});
+    const std::string x = std::to_string(static_cast<int>(at.x));
+    const std::string y = std::to_string(static_cast<int>(at.y));
+    p.g.run("down " + x + " " + y + "\nup " + x + " " + y);
+    EXPECT_EQ(p.g.app().platform().links.opened(),
+              std::vector<std::string>{"https://x.test/terms"});
+    // Elsewhere the heading stays.
+    p.remake(stage);
+    p.web.answer(200, "<h1>Privacy Policy of our games</h1>" + policy(4000));
+    EXPECT_EQ(p.state()["text"].get<std::string>().rfind("Privacy Policy of our games", 0), 0u);
+}
+
+}  // namespace

@@ -141,22 +141,33 @@ def play_badge():
 
 
 # ---- privacy panel, centred on the stage: the card with the scroll track behind the
-# text, and the card's top and bottom bands over it (the text's window is y -340..300)
+# text, and the card's top and bottom bands over it (the text's window is y -340..300).
+# The thumb's origin runs from -260 to 295, so it is drawn above its origin and the track
+# ends above the footer; the close button sits on the band's lower edge, inside the screen.
 PW = 1040
+HEADER_BOTTOM, FOOTER_TOP = -340, 300
+THUMB_TOP, THUMB_BOTTOM = -58, -6        # from the thumb's origin
+TRACK_X, TRACK_W = 425, 30
+TRACK_TOP, TRACK_BOTTOM = -260 + THUMB_TOP - 4, 295 + THUMB_BOTTOM + 2
+CLOSE_R = 24
+assert HEADER_BOTTOM < TRACK_TOP and TRACK_BOTTOM < FOOTER_TOP - 5  # the bands' strokes
+assert HEADER_BOTTOM - CLOSE_R > -384 + 10                          # inside the screen
 
 
 def privacy_back():
     o = WO
     b = [rect(-PW/2, -384, PW, 768, 0, fill='#FFFDF6', stroke=o, sw=5),
-         rect(425, -280, 30, 610, 15, fill='#F3E4CF', stroke=o, sw=3, op=.8, apart=True)]
+         rect(TRACK_X, TRACK_TOP, TRACK_W, TRACK_BOTTOM - TRACK_TOP, TRACK_W/2, fill='#F3E4CF',
+              stroke=o, sw=3, op=.8, apart=True)]
     svg('privacy_back', PW + 10, 768, b, center=True)
 
 
 def privacy_bands():
     o = WO
-    b = [rect(-PW/2, -384, PW, 44, 0, fill='#FF6F91', stroke=o, sw=5),
-         rect(-PW/2 + 30, -378, PW - 60, 8, 4, fill='#FFFFFF', op=.35),
-         rect(-PW/2, 300, PW, 84, 0, fill='#FFF1DC', stroke=o, sw=5),
+    top = HEADER_BOTTOM + 384
+    b = [rect(-PW/2, -384, PW, top, 0, fill='#FF6F91', stroke=o, sw=5),
+         rect(-PW/2 + 30, -380, PW - 60, 4, 2, fill='#FFFFFF', op=.35),
+         rect(-PW/2, FOOTER_TOP, PW, 384 - FOOTER_TOP, 0, fill='#FFF1DC', stroke=o, sw=5),
          sparkle(-PW/2 + 60, 342, 16), sparkle(PW/2 - 60, 342, 14, '#4FC3F7'),
          path(heart_d(0, 344, 16), fill='#FF6F91', stroke=o, sw=3)]
     svg('privacy_bands', PW + 10, 768, b, center=True)
@@ -164,16 +175,18 @@ def privacy_bands():
 
 def privacy_thumb():
     o = WO
-    b = [rect(-20, -34, 40, 68, 20, fill='#FFC145', stroke=o, sw=4),
-         rect(-10, -26, 8, 40, 4, fill='#FFFFFF', op=.45)]
-    svg('privacy_thumb', 48, 76, b, center=True)
+    h = THUMB_BOTTOM - THUMB_TOP
+    b = [rect(-20, THUMB_TOP, 40, h, 20, fill='#FFC145', stroke=o, sw=4),
+         rect(-10, THUMB_TOP + 8, 8, h - 24, 4, fill='#FFFFFF', op=.45)]
+    svg('privacy_thumb', 48, 2 * (-THUMB_TOP + 4), b, center=True)
 
 
 def privacy_close():
     o = WO
-    b = [circle(0, 3, 24, fill=o, op=.25), circle(0, 0, 24, fill='#FF6F91', stroke=o, sw=4),
+    r = CLOSE_R
+    b = [circle(0, 3, r, fill=o, op=.25), circle(0, 0, r, fill='#FF6F91', stroke=o, sw=4),
          line(-9, -9, 9, 9, stroke='#FFFFFF', sw=6), line(9, -9, -9, 9, stroke='#FFFFFF', sw=6)]
-    svg('privacy_close', 56, 60, b, center=True)
+    svg('privacy_close', 2 * r + 8, 2 * r + 12, b, center=True)
 
 
 def draw():
