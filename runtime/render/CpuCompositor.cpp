@@ -9,9 +9,11 @@
 
 namespace rt {
 namespace {
-// Damage this large is painted in bands on several threads.
+// Damage this large is painted in bands on several threads, bands of this many rows: the
+// frame's own thread takes bands too, and then waits only for the band a helper has begun,
+// so a short band keeps a helper the system does not run from holding up the frame.
 constexpr std::int64_t kBandedArea = 256 * 1024;
-constexpr int kPaintBands = 4;
+constexpr int kBandRows = 64;
 }  // namespace
 
 CpuCompositor::CpuCompositor(int w, int h, PartPool& helpers)
@@ -58,7 +60,8 @@ void CpuCompositor::compose(const DrawOps& ops, const std::vector<PixelRect>& da
         area += r.area();
         top = std::min(top, r.y), bottom = std::max(bottom, r.bottom());
     }
-    const int bands = area < kBandedArea ? 1 : kPaintBands;
+    const int bands =
+        area < kBandedArea ? 1 : std::max(1, (bottom - top + kBandRows - 1) / kBandRows);
     cairo_surface_flush(surface_);
     std::uint8_t* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);

@@ -331,11 +331,12 @@ void PlanAhead::followFlow(int step) {
     });
 }
 
-const Raster* PlanAhead::findOrTakeOver(const RasterKey& key) {
+const Raster* PlanAhead::findOrTakeOver(const RasterKey& key, bool wait, bool* begun) {
     if (const Raster* r = cache_.find(key, 0)) return r;
     if (!posted_.count(key)) return nullptr;
-    // A raster the worker has begun is waited for; one still queued is made by this frame
-    // with its others. Either way it is made once.
+    // One still queued is made by this frame with its others. One the worker has begun is
+    // not waited for (the worker may not be running): the frame draws what it has, or makes
+    // its own, and the worker's goes on arrival.
     std::size_t queuedBytes = 0;
     {
         std::unique_lock lock(mutex_);
@@ -344,8 +345,11 @@ const Raster* PlanAhead::findOrTakeOver(const RasterKey& key) {
         if (it != todo_.end()) {
             queuedBytes = static_cast<std::size_t>(it->box.w * it->box.h * 4);
             todo_.erase(it);
-        } else {
+        } else if (wait) {
             idle_.wait(lock, [&] { return !busy_ || !(busyKey_ == key); });
+        } else if (busy_ && busyKey_ == key) {
+            if (begun) *begun = true;
+            return nullptr;
         }
     }
     if (queuedBytes) {

@@ -46,9 +46,10 @@ class PlanAhead {
     void postAhead(bool idle = false);
     // Takes in what the worker made.
     void takeInAhead();
-    // The cached raster, or the one the worker is making for key once it is done; null
-    // when neither (a job still queued for key is taken back).
-    const Raster* findOrTakeOver(const RasterKey& key);
+    // The cached raster; null when there is none (a job still queued for key is taken
+    // back, for the frame to make it). One the worker has begun is waited for only when
+    // `wait`; otherwise null returns with `begun` set.
+    const Raster* findOrTakeOver(const RasterKey& key, bool wait, bool* begun = nullptr);
     // The level below the one a growing scale m needs, with base set to it, while the worker
     // makes that one; null when the frame is to draw from that level itself.
     const Raster* levelBelowWhileMade(const std::shared_ptr<const Drawing>& d, const Matrix& m,

@@ -117,6 +117,13 @@ void RasterCache::holdShown(const DisplayObject& node, int slot, const RasterKey
     h.key = key;
 }
 
+Raster* RasterCache::heldBy(const DisplayObject& node, int slot, RasterKey& key) {
+    const auto it = held_.find(SlotId{&node, slot});
+    if (it == held_.end() || it->second.node.expired()) return nullptr;
+    key = it->second.key;
+    return peek(key);
+}
+
 void RasterCache::shownFrame(std::size_t ops) {
     heldFrame_ = 0;  // marked afresh when next asked
     // Nodes that come and go (a churning effect) must not pile up between markings.

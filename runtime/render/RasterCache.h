@@ -90,6 +90,8 @@ class RasterCache {
     // is on the stage.
     void holdShown(const DisplayObject& node, int slot, const RasterKey& key);
     void shownFrame(std::size_t ops);
+    // The raster the node drew last in that slot, with its key, if it is still cached.
+    Raster* heldBy(const DisplayObject& node, int slot, RasterKey& key);
     // What the policy gives up first, in that order: outside the working set, not shown
     // from frame keepFrom on, and not made ahead for the plan's places up to keepAheadTo
     // (counted from 1; 0 keeps none of those made ahead).

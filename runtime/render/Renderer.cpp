@@ -90,8 +90,34 @@ cairo_surface_t* Renderer::newRaster(const Rect& box) {
     return newSurface(box);
 }
 
+bool Renderer::renderComplete(const Stage& stage) {
+    complete_ = true;
+    const bool painted = render(stage);
+    complete_ = false;
+    return painted;
+}
+
+bool Renderer::drawStandIn(const DisplayObject& node, int slot, const Matrix& m, double alpha,
+                           DrawOps& out) {
+    if (complete_) return false;
+    RasterKey key;
+    const Raster* held = cache_.heldBy(node, slot, key);
+    if (!held || !held->surface) return false;
+    // The raster's device matrix, from its key.
+    const Matrix base{key.a / 4096.0, key.b / 4096.0, key.c / 4096.0, key.d / 4096.0, 0, 0};
+    if (std::abs(base.a * base.d - base.b * base.c) < 1e-9) return false;
+    const Raster* r = cache_.find(key, held->revision);  // used in this frame
+    DrawOp op;
+    op.node = &node, op.slot = slot, op.kind = OpKind::Scaled, op.raster = r, op.key = key;
+    op.revision = r->revision, op.alpha = alpha, op.m = m * base.inverted();
+    op.bounds = padded(pixelBox(op.m.apply(Rect{r->ox, r->oy, double(r->w), double(r->h)})), 1);
+    out.push_back(op);
+    retry_ = true;
+    return true;
+}
+
 bool Renderer::render(const Stage& stage) {
-    if (stage.revision() == lastRevision_ && !fullRepaint_) {
+    if (stage.revision() == lastRevision_ && !fullRepaint_ && !retry_) {
         // An idle frame: a good moment to take in and hand out work made ahead.
         if (keeper_.followHolders(stage)) plan_.wake();
         plan_.takeInAhead();
@@ -100,6 +126,7 @@ bool Renderer::render(const Stage& stage) {
         return false;
     }
     lastRevision_ = stage.revision();
+    retry_ = false;
     state_.stage = &stage;
     cache_.setStage(stage);
     cache_.setFrame(++state_.frame);
@@ -129,6 +156,7 @@ bool Renderer::render(const Stage& stage) {
 }
 
 void Renderer::renderNode(const DisplayObject& node, const Matrix& toPixels) {
+    complete_ = true;  // a picture, not a frame
     cache_.setFrame(++state_.frame);
     DrawOps ops;
     // A picture of the scene shows it as it is, without feedback or motion laid over it.
@@ -141,6 +169,7 @@ void Renderer::renderNode(const DisplayObject& node, const Matrix& toPixels) {
     compositor_.composeAll(ops);
     forceRepaint();  // the surface no longer shows the stage
     evict();
+    complete_ = false;
 }
 
 void Renderer::mapOccupancy() {
@@ -170,13 +199,17 @@ void Renderer::graphic(const Graphic& g, const Matrix& m, double alpha, DrawOps&
         // Drawn from the unmirrored raster flipped: a curtain's two halves share one.
         const Matrix n = unmirrored(m);
         const RasterKey nkey = rasterKey(&d, n, RasterKind::Drawing);
-        const Raster* r = plan_.findOrTakeOver(nkey);
+        bool begun = false;
+        const Raster* r = plan_.findOrTakeOver(nkey, complete_, &begun);
+        if (!r && begun && drawStandIn(g, 0, m, alpha, out)) return;
         const Rect box = deviceBox(d.bounds(), n, 1);
         if (!r && box.w <= kMaxRaster && box.h <= kMaxRaster) r = &rasterise(nkey, d, n);
         if (r) return FrameDiff::addFlipped(&g, nkey, *r, m, alpha, out);
     }
-    if (const Raster* r = plan_.findOrTakeOver(key))
+    bool begun = false;
+    if (const Raster* r = plan_.findOrTakeOver(key, complete_, &begun))
         return FrameDiff::addBlit(&g, 0, key, *r, m, alpha, out);
+    if (begun && drawStandIn(g, 0, m, alpha, out)) return;
     const Rect box = deviceBox(d.bounds(), m, 1);
     if (!scaling && box.w <= kMaxRaster && box.h <= kMaxRaster)
         return FrameDiff::addBlit(&g, 0, key, rasterise(key, d, m), m, alpha, out);
@@ -256,7 +289,8 @@ std::vector<Renderer::PendingPart> Renderer::partsOf(const std::vector<Pending>&
 const Raster& Renderer::scalingRaster(const Drawing& d, const Matrix& m, Matrix& base) {
     base = scalingBase(d, m, state_.width, state_.height);
     const RasterKey key = rasterKey(&d, base, RasterKind::Drawing);
-    if (const Raster* r = plan_.findOrTakeOver(key)) return *r;
+    // A level the worker has begun is made here too rather than waited for.
+    if (const Raster* r = plan_.findOrTakeOver(key, complete_)) return *r;
     return rasterise(key, d, base);
 }
 
@@ -283,6 +317,14 @@ void Renderer::bitmap(const Bitmap& b, const Matrix& m, double alpha, DrawOps& o
 void Renderer::text(const TextField& t, const Matrix& m, double alpha, DrawOps& out) {
     if (t.text().empty()) return;
     const RasterKey key = rasterKey(&t, m, RasterKind::Text);
+    if (!complete_) {
+        // Its layout or painting would wait for another thread's layout: the last raster of
+        // this field stands in until the fonts are free.
+        const Raster* had = cache_.peek(key);
+        if ((!had || had->revision != t.revision()) && !TextLayout::turnFree() &&
+            drawStandIn(t, 0, m, alpha, out))
+            return;
+    }
     const Raster* r = cache_.find(key, t.revision());
     if (!r) {
         const TextLayout& layout = t.layout();

@@ -42,8 +42,13 @@ class Renderer : private OpSource {
     // Scene units to pixels (exact fit: each axis on its own).
     void setViewScale(double sx, double sy);
 
-    // Paints what changed since the last call; true when any pixel may have changed.
+    // Paints what changed since the last call; true when any pixel may have changed. A
+    // frame waits for no helper thread: where a raster is still being made by the worker or
+    // a text's layout would wait for another thread's, it draws what it drew there before,
+    // and the next call paints the real one.
     bool render(const Stage& stage);
+    // Renders as render does, but waits for what is being made: a picture of the frame.
+    bool renderComplete(const Stage& stage);
     // Paints one subtree's children (not the node's own transform) under `toPixels` onto a
     // cleared surface: pictures of part of the scene, whatever the screen shows.
     void renderNode(const DisplayObject& node, const Matrix& toPixels);
@@ -83,7 +88,10 @@ class Renderer : private OpSource {
               DrawOps& out) override;
     bool plain() const override { return plain_; }
     bool plain_ = false;  // collecting without presentations (renderNode)
-    void collectChildren(const DisplayObject& node, const Matrix& m, DrawOps& out);
+    // Draws the raster the node drew last in the slot under m, until the one it needs is
+    // ready; false when it has none.
+    bool drawStandIn(const DisplayObject& node, int slot, const Matrix& m, double alpha,
+                     DrawOps& out);
     // A new cache entry for d under m, given its pixels and painted by the next paintPending.
     const Raster& rasterise(const RasterKey& key, const Drawing& d, const Matrix& m);
     // Paints the rasters made since the last call, on several threads, once their room is
@@ -110,6 +118,8 @@ class Renderer : private OpSource {
     CpuCompositor compositor_;
     std::uint64_t lastRevision_ = 0;
     bool fullRepaint_ = true;
+    // complete: wait for what is being made; retry: a stand-in was drawn, paint again.
+    bool complete_ = false, retry_ = false;
     std::size_t framesPainted_ = 0, pixelsPainted_ = 0;
     struct Pending {
         const Drawing* drawing;

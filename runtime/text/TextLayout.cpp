@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "runtime/text/FontSet.h"
 
@@ -70,7 +71,31 @@ class FontsLock {
         mutex_.lock();
         comeFirst(-1);
     }
-    void unlock() { mutex_.unlock(); }
+    void unlock() {
+        dropDeferred();
+        mutex_.unlock();
+    }
+    // Drops a layout now if no other thread lays out, else by whoever holds the turn when
+    // it ends: a text changed on the loop never waits for another thread's layout.
+    void drop(PangoLayout* layout) {
+        if (mutex_.try_lock()) {
+            g_object_unref(layout);
+            unlock();
+            return;
+        }
+        {
+            const std::lock_guard gate(gate_);
+            deferred_.push_back(layout);
+        }
+        // The holder may have ended its turn meanwhile: then this drops it.
+        if (mutex_.try_lock()) unlock();
+    }
+    // Whether a layout could start now without waiting for another thread's.
+    bool free() {
+        if (!mutex_.try_lock()) return false;
+        mutex_.unlock();
+        return true;
+    }
     // On a thread filling the caches ahead: until no other comes first, or it is stopped.
     void awaitClear() {
         if (!aheadStop) return;
@@ -91,10 +116,21 @@ class FontsLock {
     static thread_local const std::stop_token* aheadStop;
 
   private:
+    // With the turn held.
+    void dropDeferred() {
+        std::vector<PangoLayout*> gone;
+        {
+            const std::lock_guard gate(gate_);
+            gone.swap(deferred_);
+        }
+        for (PangoLayout* l : gone) g_object_unref(l);
+    }
+
     std::mutex mutex_;
-    std::mutex gate_;
+    std::mutex gate_;  // guards first_ and deferred_
     std::condition_variable clear_;
     int first_ = 0;  // threads waiting for a layout, and busy stretches
+    std::vector<PangoLayout*> deferred_;
 };
 thread_local const std::stop_token* FontsLock::aheadStop = nullptr;
 
@@ -171,6 +207,10 @@ void TextLayout::findBreaks(const std::string& text, const std::string& language
                         attrs.data(), chars + 1);
 }
 
+bool TextLayout::turnFree() {
+    return fontsLock().free();
+}
+
 TextLayout::TextLayout(const std::string& text, const TextFormat& format, double boxWidth,
                        const std::string& language, const TextStyle& style)
     : boxWidth_(boxWidth) {
@@ -225,8 +265,7 @@ TextLayout::TextLayout(const std::string& text, const TextFormat& format, double
 }
 
 TextLayout::~TextLayout() {
-    const FontsGuard guard(fontsLock());
-    g_object_unref(layout_);
+    fontsLock().drop(layout_);
 }
 
 void TextLayout::boundaries(std::vector<double>& x, bool& simple, bool& leftToRight) const {

@@ -33,6 +33,9 @@ class TextLayout {
         Busy(const Busy&) = delete;
         Busy& operator=(const Busy&) = delete;
     };
+    // Whether a layout (made, used or dropped) could start now without waiting for another
+    // thread's: a frame that would wait draws the last raster of its text instead.
+    static bool turnFree();
     // Finds a text's line breaks without a layout and without a turn (on a TextAhead thread,
     // once no one comes first): the word lists some scripts break by (Thai) are read on
     // first use, for the whole process.

@@ -15,11 +15,13 @@
 #include "runtime/app/Backend.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Graphic.h"
+#include "runtime/display/TextField.h"
 #include "runtime/library/ReachableDrawings.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/RasterMemory.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/RotatedBlit.h"
+#include "runtime/text/TextLayout.h"
 
 namespace {
 
@@ -135,6 +137,51 @@ TEST_F(RendererTest, ScaledDrawingFillsItsScaledBoxStillAndWhileAnimating) {
         if (size < 62) expectNear(size + 1, size / 2, black);
     }
     EXPECT_LE(renderer.stats().rasterised, 3u);
+}
+
+TEST_F(RendererTest, ATextWhoseLayoutWouldWaitForAnotherThreadShowsItsLastRasterMeanwhile) {
+    auto field = std::make_shared<rt::TextField>(64, 64);
+    rt::TextFormat format;
+    format.size = 40, format.color = 0xffffff;
+    field->setFormat(format);
+    field->setText("I");
+    world.stage->addChild(field);
+    render();
+    const auto frame = [&] {
+        return std::vector<std::uint8_t>(renderer.pixels(),
+                                         renderer.pixels() + 64 * renderer.stride());
+    };
+    const auto differing = [](const std::vector<std::uint8_t>& x,
+                              const std::vector<std::uint8_t>& y) {
+        int n = 0;
+        for (std::size_t i = 0; i < x.size(); ++i) n += std::abs(x[i] - y[i]) > 8;
+        return n;
+    };
+    // Another thread lays out a long text; the field's new text waits for nothing. The
+    // layout is made longer until it outlasts the frame.
+    bool checked = false;
+    const char* texts[] = {"WWW", "I"};
+    for (std::size_t length = 1 << 16, round = 0; !checked && length <= (1u << 22);
+         length *= 4, ++round) {
+        const auto before = frame();
+        std::atomic<bool> started = false;
+        std::thread other([&] {
+            started = true;
+            const rt::TextLayout layout(std::string(length, 'x'), rt::TextFormat{}, 100, "en");
+        });
+        while (!started || rt::TextLayout::turnFree()) std::this_thread::yield();
+        field->setText(texts[round % 2]);
+        renderer.render(*world.stage);
+        checked = !rt::TextLayout::turnFree();
+        const auto during = frame();
+        other.join();
+        if (!checked) continue;
+        EXPECT_EQ(differing(before, during), 0) << "the last raster stands in";
+        // The fonts are free: the next frame paints the new text without a change of its own.
+        ASSERT_TRUE(renderer.render(*world.stage));
+        EXPECT_GT(differing(before, frame()), 40) << "the new text is painted";
+    }
+    EXPECT_TRUE(checked) << "the other thread's layout never outlasted a frame";
 }
 
 TEST_F(RendererTest, AGrowingScaleHasItsNextLevelMadeAheadAndWaitsForIt) {

@@ -54,7 +54,7 @@ void HeadlessBackend::present(Stage& stage) {
 }
 
 bool HeadlessBackend::screenshot(Stage& stage, const std::filesystem::path& png) {
-    renderer_.render(stage);
+    renderer_.renderComplete(stage);
     return renderer_.savePng(png);
 }
 
