@@ -127,13 +127,14 @@ class Catalogue:
         self.symbols[name] = {'children': kids}
         return len(params) * CELL
 
-    def slot_view(self, key, extra_on=None):
-        """Frame n shows item n, the last frame nothing."""
-        pieces = self.slot_art[key]
+    def slot_view(self, key, extra_on=None, room=None):
+        """Frame n shows item n, the last frame nothing; a room's own variant where it has one."""
+        own = slots.variant(key, room) if room else None
+        pieces = self.slot_art[own if own in self.slot_art else key]
         kids = [art(a, x=x, y=y, frames=n) for n, (a, x, y) in enumerate(pieces, 1)]
         for frame, more in (extra_on or {}).items():
             kids += [dict(k, frames=frame) for k in more]
-        name = f'Slot_{key}'
+        name = f'Slot_{key}' + (f'_r{room}' if own in self.slot_art else '')
         self.symbols[name] = {'frames': len(pieces) + 1, 'children': kids}
         return name
 
@@ -158,7 +159,7 @@ class Catalogue:
                 glare = self.slot_art['glare'][0]
                 extra = {3: [clip('EL_018_2984_338', name='p'), art(glare[0], x=glare[1], y=glare[2])]}
             at = win if anchor[g] == 'window' else (0, 0)
-            return clip(self.slot_view(keys[g], extra), name=f'p{k}', x=at[0], y=at[1])
+            return clip(self.slot_view(keys[g], extra, room), name=f'p{k}', x=at[0], y=at[1])
 
         n = len(SLOTS[room])
         back = [k for k in range(1, n + 1) if keys[SLOTS[room][k - 1]].startswith(('wall', 'floor'))]

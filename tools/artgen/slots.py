@@ -147,9 +147,32 @@ def curtain_fill(kind, c, gid):
             + rect(0, 0, t, t, 0, fill=c) + m + '</pattern>'), f'url(#{gid})'
 
 
-def curtains(p, gid):
+def finial(kind, x, y, c, o, s):
+    """The end of a curtain rod, in the room's own trim."""
+    if kind == 'star':
+        return path(rounded_poly(star_pts(x, y, 17, 8), .2), fill=c, stroke=o, sw=s * .8)
+    if kind == 'heart':
+        return path(heart_d(x, y + 2, 14), fill=c, stroke=o, sw=s * .8)
+    if kind == 'crown':
+        return path(arch.crown_pts(x, y, 15), fill=c, stroke=o, sw=s * .8)
+    if kind == 'crystal':
+        return path(P([(x, y - 17), (x + 11, y), (x, y + 17), (x - 11, y)]), fill=c, stroke=o, sw=s * .8)
+    return circle(x, y, 12, fill=c, stroke=o, sw=s * .8)
+
+
+# Each room's curtain trim: rod colour, finial, and the colour of finials and tie-backs.
+CURTAIN_TRIM = {
+    0: (None, 'ball', '#FFC145'),
+    1: ('#8ECFF2', 'star', '#FFC145'), 2: ('#FF8A3D', 'ball', '#4FC3F7'), 3: ('#B8893F', 'ball', '#FFC145'),
+    4: ('#B9A0F5', 'crystal', '#FFFFFF'), 5: ('#C58B5A', 'heart', '#FF6F91'), 6: ('#8B5A3C', 'ball', '#C58B5A'),
+    7: ('#FFC145', 'crown', '#FFC145'),
+}
+
+
+def curtains(p, gid, room=0):
     c, kind, style = p
     o, s = WO, SW
+    rod, end, knob = CURTAIN_TRIM[room]
     pd, fill = curtain_fill(kind, c, gid)
     cd = dark(c, .25)
     out = []
@@ -162,7 +185,7 @@ def curtains(p, gid):
             d = (f'M{f(edge)} {f(top)}L{f(inner)} {f(top)}Q{f(inner - side * 10)} {f(WIN_H * .45)} {f(tie_x)} {f(WIN_H * .6)}'
                  f'Q{f(inner - side * 24)} {f(WIN_H * .8)} {f(inner - side * 6)} {f(bot)}L{f(edge)} {f(bot)}Z')
             out.append(path(d, fill=fill, stroke=o, sw=s))
-            out.append(ellipse(tie_x, WIN_H * .6, 20, 11, fill='#FFC145', stroke=o, sw=s))
+            out.append(ellipse(tie_x, WIN_H * .6, 20, 11, fill=knob, stroke=o, sw=s))
         else:
             d = f'M{f(edge)} {f(top)}L{f(inner)} {f(top)}Q{f(inner + side * 6)} {f(WIN_H * .5)} {f(inner - side * 4)} {f(bot)}L{f(edge)} {f(bot)}Z'
             out.append(path(d, fill=fill, stroke=o, sw=s))
@@ -176,9 +199,9 @@ def curtains(p, gid):
         for i in range(n):
             d += f'A{f(step / 2)} {f(step / 2.6)} 0 0 1 {f(w1 - (i + 1) * step)} {f(top + 40)}'
         out.append(path(d + 'Z', fill=fill, stroke=o, sw=s))
-    out.append(rect(-84, top - 22, WIN_W + 168, 14, 7, fill=mix(c, WO, .45), stroke=o, sw=s * .8))
+    out.append(rect(-84, top - 22, WIN_W + 168, 14, 7, fill=rod or mix(c, WO, .45), stroke=o, sw=s * .8))
     for ex in (-84, WIN_W + 84):
-        out.append(circle(ex, top - 15, 12, fill='#FFC145', stroke=o, sw=s * .8))
+        out.append(finial(end, ex, top - 15, knob, o, s))
     crop = (-100, -66, WIN_W + 200, WIN_H + 146)
     return pd, ''.join(out), crop, crop
 
@@ -392,6 +415,14 @@ SLOT_GROUPS = [
     ('元件332_709', 3, 'bathwall', bath_wall, 'room', [('shelf', '#FFFFFF'), ('cabinet', '#8EE0E6'), ('mirror', '#FFC145')]),
 ]
 
+# The rooms whose curtains take their own trim (the slot views of shared groups).
+CURTAIN_ROOMS = {'curtain_kids': (1, 2, 5, 6), 'curtain_home': (3, 4, 7)}
+
+
+def variant(key, room):
+    return f'{key}@{room}'
+
+
 # Room 7's slot 2 companion: the same numbers as its curtains.
 VALANCE_OF = '元件283_634'
 
@@ -408,8 +439,15 @@ def generate():
         for n, p in enumerate(params, 1):
             defs, body, crop, sw_crop, *sw_body = drawer(p, f'{key}{n}')
             name = item_art(key, n)
-            placed[key].append((name,) + piece(name, *crop, body, defs))
             swatch(name + '_sw', sw_crop, sw_body[0] if sw_body else body, defs)
+            if key in CURTAIN_ROOMS:
+                # same colour and pattern as the swatch, each room's own rod and finials
+                for room in CURTAIN_ROOMS[key]:
+                    defs, body, crop, _ = drawer(p, f'{key}{n}', room)
+                    art_name = f'{name}_r{room}'
+                    placed.setdefault(variant(key, room), []).append((art_name,) + piece(art_name, *crop, body, defs))
+                continue
+            placed[key].append((name,) + piece(name, *crop, body, defs))
     params = next(g_[5] for g_ in SLOT_GROUPS if g_[0] == VALANCE_OF)
     placed['valance'] = []
     for n, p in enumerate(params, 1):
