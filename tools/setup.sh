@@ -2,7 +2,7 @@
 # One entry point for a fresh Debian 12 machine:
 #   tools/setup.sh run    install what is missing, build, start the game in a window
 #   tools/setup.sh test   install what is missing, build, run every test
-#   tools/setup.sh asan   the tests again under AddressSanitizer and UBSan
+#   tools/setup.sh asan   the tests again under AddressSanitizer (leaks checked) and UBSan
 #   tools/setup.sh bench  build and run the benchmarks
 #   tools/setup.sh sheets [DIR]  contact sheets of every shown text in every language
 #   tools/setup.sh monkey [SEEDS [FRAMES]]  random play under the sanitizers, one process
@@ -46,6 +46,7 @@ case "$mode" in
     ctest --preset ci
     ;;
   asan)
+    # The preset checks leaks at every test's exit (suppressions: tests/lsan.supp).
     build asan
     ctest --preset asan
     ;;
@@ -81,7 +82,9 @@ case "$mode" in
     # frame 1000. A 32 MB quarantine is full within the first 100 frames (the preloader
     # alone frees 70 MB) and still holds the last frames' frees; free memory goes back to the
     # system every second, so RSS follows what the game holds.
-    export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=32:allocator_release_to_os_interval_ms=1000
+    # Leaks are checked at each seed's exit as in the tests, with the same suppressions.
+    export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=32:allocator_release_to_os_interval_ms=1000
+    export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
     export UBSAN_OPTIONS=print_stacktrace=1
     seq 1 "$seeds" | xargs -P "${MONKEY_JOBS:-4}" -I{} sh -c \
       "$out/monkey --seed {} --frames $frames --out $out >$out/seed-{}.out 2>$out/seed-{}.err; echo \$? >$out/seed-{}.rc"
