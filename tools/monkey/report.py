@@ -177,8 +177,13 @@ def main():
             lines.append(f"live heap growth, end against frame 1000 (%): min {min(live):.1f} "
                          f"median {statistics.median(live):.1f} max {max(live):.1f}")
         slopes = [s["slope"] for s in seeds if s["slope"] is not None]
-        lines.append(f"RSS trend from frame 5000 on (MB per 10 000 frames): min {min(slopes):.1f} "
-                     f"median {statistics.median(slopes):.1f} max {max(slopes):.1f}")
+        if slopes:
+            lines.append(f"RSS trend from frame 5000 on (MB per 10 000 frames): min "
+                         f"{min(slopes):.1f} median {statistics.median(slopes):.1f} max "
+                         f"{max(slopes):.1f}")
+        else:
+            # Runs that end before frame 5000 have too few samples there for a trend.
+            lines.append("RSS trend from frame 5000 on: none, no seed has three samples there")
         lines.append(f"peak MB: max {max(s['peak_mb'] for s in seeds):.0f}")
         lines.append("where RSS went, frame 1000 to end (MB), the highest growths:")
         for s in sorted((s for s in seeds if s["split"] and s["growth"] is not None),
