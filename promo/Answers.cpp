@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "runtime/text/OutsideText.h"
 #include "runtime/util/JsonDepth.h"
 
 namespace promo::answers {
@@ -83,7 +84,8 @@ BannerSet bannerSet(const json& j) {
         auto icon = text(e, "icon"), market = text(e, "market_url"), name = text(e, "name");
         if (!gid || !cid || !icon || !market || !name) continue;
         set.games.push_back({std::to_string(*gid), std::to_string(*cid), *gid, *cid,
-                             std::move(*icon), std::move(*market), std::move(*name)});
+                             std::move(*icon), std::move(*market),
+                             rt::boundOutsideText(*name, kMaxNameCharacters)});
     }
     return set;
 }
@@ -101,7 +103,7 @@ MoreAppsList moreApps(const json& j) {
         auto update = versionText(field(e, "icon_last_update"));
         if (!cid || !gid || *cid < 0 || *gid < 0 || !title || !icon || !market || !update) continue;
         m.campaign_id = *cid, m.id_game = *gid;
-        m.title = std::move(*title), m.icon_url = std::move(*icon);
+        m.title = rt::boundOutsideText(*title, kMaxNameCharacters), m.icon_url = std::move(*icon);
         m.market_url = std::move(*market), m.icon_last_update = std::move(*update);
         m.priority = asInt(field(e, "priority")).value_or(0);
         m.featured = asInt(field(e, "featured")).value_or(0);

@@ -38,6 +38,9 @@ struct MoreAppsList {
 
 namespace answers {
 
+// Names and titles are laid out in small boxes: longer ones are cut (rt::boundOutsideText).
+inline constexpr std::size_t kMaxNameCharacters = 120;
+
 // The parsed text, or nullopt when it is no JSON at all or nests too deep (logged as `what`).
 std::optional<nlohmann::json> parse(const std::string& text,
                                     std::string_view what = "[orbivanta] answer");

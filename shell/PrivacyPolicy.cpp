@@ -11,6 +11,7 @@
 #include "runtime/library/Library.h"
 #include "runtime/storage/LengthPrefixedFile.h"
 #include "runtime/storage/StoragePaths.h"
+#include "runtime/text/OutsideText.h"
 #include "runtime/text/TextLayout.h"
 #include "runtime/util/DebugLog.h"
 #include "shell/PolicyHtml.h"
@@ -167,7 +168,8 @@ void PrivacyPolicy::accept(const std::optional<std::string>& html) {
     txt->setY(-340);
     placeThumb();
     txt->setBoxSize(txt->boxWidth(), 15000);
-    StyledText styled = htmlToStyledText(*html, LINK_COLOR);
+    // A page has at most MAX_PAGE_BYTES, so only its marks are bounded here.
+    StyledText styled = htmlToStyledText(rt::boundOutsideText(*html, MAX_PAGE_BYTES), LINK_COLOR);
     dropRepeatedTitle(styled, TXT_PRIVACY_POLICY);
     linkSpans_.clear();
     for (const auto& span : styled.spans)

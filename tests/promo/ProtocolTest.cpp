@@ -3,11 +3,13 @@
 #include <functional>
 
 #include "PromoWorld.h"
+#include "promo/Answers.h"
 #include "promo/MoreGamesApp.h"
 #include "promo/Routes.h"
 #include "promo/View.h"
 #include "promo/utils/Data.h"
 #include "runtime/events/InputEvents.h"
+#include "runtime/text/OutsideText.h"
 #include "runtime/util/DebugLog.h"
 #include "runtime/util/JsonDepth.h"
 
@@ -234,6 +236,24 @@ TEST(Answers, EveryReaderRefusesNestingBeyondTheLimit) {
                 logged |= l.find("nested deeper than 64 levels") != std::string::npos;
             EXPECT_EQ(logged, b.refused);
         }
+}
+
+// Titles of 300 000 characters or 30 000 marks froze a frame for seconds in the overlay.
+TEST(Answers, NamesAndTitlesAreBoundedBeforeLayout) {
+    std::string marks = "a";
+    for (int i = 0; i < 30'000; ++i) marks += "\u0301";
+    const std::string longText(300'000, 'x');
+    const std::string bounded = std::string(promo::answers::kMaxNameCharacters, 'x') + "\u2026";
+    const std::string boundedMarks = rt::boundOutsideText(marks, 1000);
+    ASSERT_EQ(boundedMarks.size(), 1 + 2 * rt::kMaxMarksPerBase);
+    for (const auto& [text, want] : {std::pair{longText, bounded}, {marks, boundedMarks}}) {
+        auto more = moreApps(1);
+        more["games"][0]["title"] = text;
+        EXPECT_EQ(promo::answers::moreApps(more).games.at(0).title, want);
+        auto banners = bannerSet(1);
+        banners["games"][0]["name"] = text;
+        EXPECT_EQ(promo::answers::bannerSet(banners).games.at(0).name, want);
+    }
 }
 
 TEST(Auth, TransportErrorChangesNothing) {

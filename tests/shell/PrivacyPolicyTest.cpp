@@ -4,6 +4,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/storage/LengthPrefixedFile.h"
+#include "runtime/text/OutsideText.h"
 #include "runtime/util/DebugLog.h"
 #include "shell/PolicyHtml.h"
 #include "shell/PrivacyPolicy.h"
@@ -151,6 +152,30 @@ TEST(PrivacyPolicy, OverlongPolicyShowsButKeepsTheOldCache) {
     p.web.answer(200, policy(70000, "new"));
     EXPECT_NE(p.state()["text"].get<std::string>().find("new"), std::string::npos);
     EXPECT_EQ(p.cached(), policy(4000, "old"));
+}
+
+// One letter under 30 000 combining marks took seconds to lay out, at every start once
+// cached; the page is cached as it came and laid out with its marks bounded.
+TEST(PrivacyPolicy, APageOfStackedMarksIsLaidOutBoundedAndCachedAsItCame) {
+    PanelGame p("privacy-marks");
+    std::string marks;
+    for (int i = 0; i < 30'000; ++i) marks += "\u0301";
+    const std::string page = "<p>a" + marks + "</p>" + policy(3000);
+    ASSERT_LE(page.size(), rt::LengthPrefixedFile::maxBytes);
+    std::string bounded = "a";
+    for (std::size_t i = 0; i < rt::kMaxMarksPerBase; ++i) bounded += "\u0301";
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "answered" : "from the cache");
+        if (start == 0)
+            p.web.answer(200, page);
+        else
+            p.remake(p.g.app().stage());
+        const std::string shown = p.state()["text"];
+        EXPECT_TRUE(p.state()["policy"].get<bool>());
+        EXPECT_EQ(shown.find(bounded + "\u0301"), std::string::npos);
+        EXPECT_NE(shown.find(bounded), std::string::npos);
+        EXPECT_EQ(p.cached(), page);
+    }
 }
 
 TEST(PrivacyPolicy, DragStopsAtBothEndsAndTheCloseButtonHides) {
