@@ -13,10 +13,13 @@ struct Source {
     const std::uint8_t* data;
     std::size_t size;
     std::size_t pos;
+    const DecodeLimits* limits;
 };
 
 int readFromSource(GifFileType* gif, GifByteType* out, int count) {
     auto* src = static_cast<Source*>(gif->UserData);
+    // A short read is an error to the library: out of time ends the decode.
+    if (src->limits->over()) return 0;
     const std::size_t n =
         std::min(static_cast<std::size_t>(std::max(count, 0)), src->size - src->pos);
     std::memcpy(out, src->data + src->pos, n);
@@ -61,13 +64,11 @@ std::vector<int> rowOrder(int height, bool interlaced) {
     return order;
 }
 
-bool readFrame(GifFileType* gif, Image& canvas, int transparent, int maxDimension) {
+bool readFrame(GifFileType* gif, Image& canvas, int transparent, const DecodeLimits& limits) {
     if (DGifGetImageDesc(gif) != GIF_OK) return false;
     const GifImageDesc& desc = gif->Image;
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-    if (!map || desc.Width <= 0 || desc.Height <= 0 || desc.Width > maxDimension ||
-        desc.Height > maxDimension)
-        return false;
+    if (!map || !limits.fits(desc.Width, desc.Height)) return false;
     std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
     for (int y : rowOrder(desc.Height, desc.Interlace)) {
         if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) return false;
@@ -91,16 +92,16 @@ bool GifCodec::sniff(std::span<const std::uint8_t> bytes) {
                                  std::memcmp(bytes.data(), "GIF89a", 6) == 0);
 }
 
-std::optional<Image> GifCodec::decode(std::span<const std::uint8_t> bytes, int maxDimension) {
+std::optional<Image> GifCodec::decode(std::span<const std::uint8_t> bytes,
+                                      const DecodeLimits& limits) {
     if (!sniff(bytes)) return std::nullopt;
-    Source src{bytes.data(), bytes.size(), 0};
+    Source src{bytes.data(), bytes.size(), 0, &limits};
     GifHandle h;
     int error = 0;
     h.gif = DGifOpen(&src, readFromSource, &error);
     if (!h.gif) return std::nullopt;
     const int width = h.gif->SWidth, height = h.gif->SHeight;
-    if (width <= 0 || height <= 0 || width > maxDimension || height > maxDimension)
-        return std::nullopt;
+    if (!limits.fits(width, height)) return std::nullopt;
 
     Image canvas(width, height);
     int transparent = -1;
@@ -108,7 +109,7 @@ std::optional<Image> GifCodec::decode(std::span<const std::uint8_t> bytes, int m
         GifRecordType record;
         if (DGifGetRecordType(h.gif, &record) != GIF_OK) return std::nullopt;
         if (record == IMAGE_DESC_RECORD_TYPE) {
-            if (!readFrame(h.gif, canvas, transparent, maxDimension)) return std::nullopt;
+            if (!readFrame(h.gif, canvas, transparent, limits)) return std::nullopt;
             return canvas;
         }
         if (record == EXTENSION_RECORD_TYPE) {

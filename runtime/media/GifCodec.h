@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 
+#include "runtime/media/DecodeLimits.h"
 #include "runtime/media/Image.h"
 
 namespace rt {
@@ -11,7 +12,8 @@ namespace rt {
 class GifCodec {
   public:
     static bool sniff(std::span<const std::uint8_t> bytes);
-    static std::optional<Image> decode(std::span<const std::uint8_t> bytes, int maxDimension);
+    static std::optional<Image> decode(std::span<const std::uint8_t> bytes,
+                                       const DecodeLimits& limits);
 };
 
 }  // namespace rt

@@ -17,19 +17,29 @@ ImageFormat ImageCodec::sniff(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Image> ImageCodec::decode(std::span<const std::uint8_t> bytes) {
-    return decode(bytes, maxDimension);
+    return decode(bytes, DecodeLimits{});
 }
 
 std::optional<Image> ImageCodec::decode(std::span<const std::uint8_t> bytes, int maxDim) {
     maxDim = std::clamp(maxDim, 1, maxDimension);
+    DecodeLimits limits;
+    limits.maxSide = maxDim;
+    limits.maxPixels = std::min(limits.maxPixels, std::int64_t{maxDim} * maxDim);
+    return decode(bytes, limits);
+}
+
+std::optional<Image> ImageCodec::decode(std::span<const std::uint8_t> bytes,
+                                        const DecodeLimits& given) {
+    DecodeLimits limits = given;
+    limits.maxSide = std::clamp(limits.maxSide, 1, maxDimension);
     try {
         switch (sniff(bytes)) {
             case ImageFormat::Png:
-                return PngCodec::decode(bytes, maxDim);
+                return PngCodec::decode(bytes, limits);
             case ImageFormat::Jpeg:
-                return JpegCodec::decode(bytes, maxDim);
+                return JpegCodec::decode(bytes, limits);
             case ImageFormat::Gif:
-                return GifCodec::decode(bytes, maxDim);
+                return GifCodec::decode(bytes, limits);
             case ImageFormat::Unknown:
                 break;
         }

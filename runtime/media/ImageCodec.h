@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "runtime/media/DecodeLimits.h"
 #include "runtime/media/Image.h"
 
 namespace rt {
@@ -18,8 +19,11 @@ class ImageCodec {
 
     static ImageFormat sniff(std::span<const std::uint8_t> bytes);
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
-    // With a tighter limit for pictures from outside (icons, banners).
+    // With a tighter side limit (and its square in pixels).
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes, int maxDim);
+    // Pictures from outside (icons, banners) also get a time budget and a stop flag.
+    static std::optional<Image> decode(std::span<const std::uint8_t> bytes,
+                                       const DecodeLimits& limits);
     // A copy at most `maxSide` pixels on its longer side (area-averaged), or the image itself.
     static Image fitWithin(const Image& image, int maxSide);
     // Empty on failure.

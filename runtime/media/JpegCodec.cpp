@@ -26,9 +26,25 @@ struct ErrorJump {
 }
 
 // The memory source pads a short file with a fake end marker and only warns; a cut-off
-// file must fail instead of decoding into grey.
+// file must fail instead of decoding into grey. A scan that refines what no earlier scan
+// sent is no real encoder's output, only a way to make the decoder pass over every block
+// again.
 void onMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) onError(cinfo);
+    const int code = cinfo->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_BOGUS_PROGRESSION)) onError(cinfo);
+}
+
+// Called between rows of every input and output pass: the scan count and the limits'
+// clock and stop flag end a decode that has gone on too long.
+struct Progress {
+    jpeg_progress_mgr mgr;
+    const DecodeLimits* limits;
+};
+
+void onProgress(j_common_ptr cinfo) {
+    const auto* p = reinterpret_cast<const Progress*>(cinfo->progress);
+    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > p->limits->maxScans || p->limits->over()) onError(cinfo);
 }
 
 void silence(j_common_ptr) {}
@@ -42,6 +58,7 @@ void installErrors(ErrorJump& err) {
 
 struct Decoder {
     ErrorJump err;
+    Progress progress{};
     jpeg_decompress_struct info{};
     bool created = false;
     ~Decoder() {
@@ -49,13 +66,16 @@ struct Decoder {
     }
 };
 
-bool readHeader(Decoder& d, std::span<const std::uint8_t> bytes) {
+bool readHeader(Decoder& d, std::span<const std::uint8_t> bytes, const DecodeLimits& limits) {
     installErrors(d.err);
     d.info.err = &d.err.mgr;
     if (setjmp(d.err.jump)) return false;
     // Destroying a zeroed struct is a no-op, so it may be marked before creation fails.
     d.created = true;
     jpeg_create_decompress(&d.info);
+    d.progress.mgr.progress_monitor = onProgress;
+    d.progress.limits = &limits;
+    d.info.progress = &d.progress.mgr;
     jpeg_mem_src(&d.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK) return false;
     const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
@@ -143,14 +163,12 @@ bool JpegCodec::sniff(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-std::optional<Image> JpegCodec::decode(std::span<const std::uint8_t> bytes, int maxDimension) {
+std::optional<Image> JpegCodec::decode(std::span<const std::uint8_t> bytes,
+                                       const DecodeLimits& limits) {
     if (!sniff(bytes)) return std::nullopt;
     Decoder d;
-    if (!readHeader(d, bytes)) return std::nullopt;
-    const auto limit = static_cast<JDIMENSION>(maxDimension);
-    if (d.info.image_width == 0 || d.info.image_height == 0 || d.info.image_width > limit ||
-        d.info.image_height > limit)
-        return std::nullopt;
+    if (!readHeader(d, bytes, limits)) return std::nullopt;
+    if (!limits.fits(d.info.image_width, d.info.image_height)) return std::nullopt;
     if (!startDecoding(d)) return std::nullopt;
 
     Image image(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height));

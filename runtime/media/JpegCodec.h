@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "runtime/media/DecodeLimits.h"
 #include "runtime/media/Image.h"
 
 namespace rt {
@@ -11,7 +12,8 @@ namespace rt {
 class JpegCodec {
   public:
     static bool sniff(std::span<const std::uint8_t> bytes);
-    static std::optional<Image> decode(std::span<const std::uint8_t> bytes, int maxDimension);
+    static std::optional<Image> decode(std::span<const std::uint8_t> bytes,
+                                       const DecodeLimits& limits);
     // JPEG has no alpha: transparent parts come out as if laid on white. Empty on failure.
     static std::vector<std::uint8_t> encode(const Image& image, int quality);
 };

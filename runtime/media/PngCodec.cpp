@@ -16,6 +16,7 @@ struct Source {
     const std::uint8_t* data;
     std::size_t size;
     std::size_t pos;
+    const DecodeLimits* limits;
 };
 
 [[noreturn]] void onError(png_structp png, png_const_charp) {
@@ -26,6 +27,7 @@ void onWarning(png_structp, png_const_charp) {}
 void readFromSource(png_structp png, png_bytep out, std::size_t count) {
     auto* src = static_cast<Source*>(png_get_io_ptr(png));
     if (src->size - src->pos < count) png_error(png, "truncated");
+    if (src->limits->over()) png_error(png, "out of time");
     std::memcpy(out, src->data + src->pos, count);
     src->pos += count;
 }
@@ -36,12 +38,17 @@ struct ReadHandles {
     ~ReadHandles() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
+// Between rows, which a single large compressed chunk may hold many of.
+void onRow(png_structp png, png_uint_32, int) {
+    if (static_cast<Source*>(png_get_io_ptr(png))->limits->over()) png_error(png, "out of time");
+}
+
 // Reads the header and sets the transforms that give 8-bit straight RGBA.
-bool readHeader(ReadHandles& h, Source& src, int maxDimension, png_uint_32& width,
-                png_uint_32& height) {
+bool readHeader(ReadHandles& h, Source& src, png_uint_32& width, png_uint_32& height) {
     if (setjmp(png_jmpbuf(h.png))) return false;
     png_set_read_fn(h.png, &src, readFromSource);
-    png_set_user_limits(h.png, maxDimension, maxDimension);
+    png_set_read_status_fn(h.png, onRow);
+    png_set_user_limits(h.png, src.limits->maxSide, src.limits->maxSide);
     png_read_info(h.png, h.info);
     png_set_expand(h.png);
     png_set_strip_16(h.png);
@@ -108,7 +115,8 @@ bool PngCodec::sniff(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
 
-std::optional<Image> PngCodec::decode(std::span<const std::uint8_t> bytes, int maxDimension) {
+std::optional<Image> PngCodec::decode(std::span<const std::uint8_t> bytes,
+                                      const DecodeLimits& limits) {
     if (!sniff(bytes)) return std::nullopt;
     ReadHandles h;
     h.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
@@ -116,12 +124,10 @@ std::optional<Image> PngCodec::decode(std::span<const std::uint8_t> bytes, int m
     h.info = png_create_info_struct(h.png);
     if (!h.info) return std::nullopt;
 
-    Source src{bytes.data(), bytes.size(), 0};
+    Source src{bytes.data(), bytes.size(), 0, &limits};
     png_uint_32 width = 0, height = 0;
-    if (!readHeader(h, src, maxDimension, width, height)) return std::nullopt;
-    if (width == 0 || height == 0 || width > png_uint_32(maxDimension) ||
-        height > png_uint_32(maxDimension))
-        return std::nullopt;
+    if (!readHeader(h, src, width, height)) return std::nullopt;
+    if (!limits.fits(width, height)) return std::nullopt;
 
     Image image(static_cast<int>(width), static_cast<int>(height));
     std::vector<png_bytep> rows(height);

@@ -563,7 +563,7 @@ TEST_F(Decorating, SavedPictureHoldsTheRoomWithItsDecorationsAndNoToolbar) {
     auto load = [](const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-        return rt::JpegCodec::decode(bytes, 4096);
+        return rt::JpegCodec::decode(bytes, {});
     };
     const auto album = g.app().platform().paths.dataDir() / "pictures";
     enter(3);

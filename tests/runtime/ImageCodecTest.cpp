@@ -10,6 +10,7 @@
 
 #include "runtime/media/Image.h"
 #include "runtime/media/ImageCodec.h"
+#include "tools/promo-service/HostilePictures.h"
 
 using rt::Image;
 using rt::ImageCodec;
@@ -211,6 +212,59 @@ TEST(ImageCodecTest, RefusesImagesBeyondTheSizeLimit) {
     const auto atLimit = ImageCodec::decode(ImageCodec::encodePng(Image(limit, 1)));
     ASSERT_TRUE(atLimit);
     EXPECT_EQ(atLimit->width(), limit);
+}
+
+Bytes bytesOf(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+
+// Each further scan of a progressive file is a pass over every block: a file of tiny
+// repeated scans, or of refinements of bits never sent, is refused before it costs much.
+TEST(ImageCodecTest, ScanFloodsAndBogusProgressionsAreRefused) {
+    using promo_service::scanFloodJpeg;
+    struct Case {
+        const char* name;
+        std::string jpeg;
+        bool decodes;
+    } cases[] = {
+        {"nine scans", scanFloodJpeg(64, 8), true},
+        {"201 scans", scanFloodJpeg(64, 200), false},
+        {"201 scans, no end marker", scanFloodJpeg(64, 200, false), false},
+        {"a refinement of nothing", scanFloodJpeg(64, 1, true, true), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto image = ImageCodec::decode(bytesOf(c.jpeg));
+        ASSERT_EQ(image.has_value(), c.decodes);
+        if (image) {
+            EXPECT_EQ(image->rgba(63, 63), (Rgba{128, 128, 128, 255}));
+        }
+    }
+    rt::DecodeLimits more;
+    more.maxScans = 300;
+    EXPECT_TRUE(ImageCodec::decode(bytesOf(scanFloodJpeg(64, 200)), more));
+}
+
+TEST(ImageCodecTest, LimitsBoundPixelsTimeAndStop) {
+    const std::atomic<bool> stopped{true};
+    rt::DecodeLimits late;
+    late.deadline = rt::DecodeLimits::Clock::now();
+    rt::DecodeLimits halted;
+    halted.stop = &stopped;
+    for (const auto& [name, bytes] : samples()) {
+        SCOPED_TRACE(name);
+        const auto image = ImageCodec::decode(bytes);
+        ASSERT_TRUE(image);
+        rt::DecodeLimits fewer;
+        fewer.maxPixels = std::int64_t{image->width()} * image->height() - 1;
+        EXPECT_FALSE(ImageCodec::decode(bytes, fewer));
+        fewer.maxPixels += 1;
+        EXPECT_TRUE(ImageCodec::decode(bytes, fewer));
+        EXPECT_FALSE(ImageCodec::decode(bytes, late));
+        EXPECT_FALSE(ImageCodec::decode(bytes, halted));
+        EXPECT_TRUE(ImageCodec::decode(
+            bytes, rt::DecodeLimits::outside(64, nullptr, std::chrono::hours(1))));
+    }
 }
 
 TEST(ImageTest, SurfaceCopiesPixelsBothWays) {

@@ -50,7 +50,7 @@ TEST(PhotoAlbum, SavesAJpegOfTheRegionAndNeverOverwrites) {
     EXPECT_EQ(second, dir / "Room-2.jpg");
     EXPECT_EQ(third, dir / "Room-3.jpg");
     const auto bytes = readBytes(first);
-    auto img = rt::JpegCodec::decode(bytes, 4096);
+    auto img = rt::JpegCodec::decode(bytes, {});
     ASSERT_TRUE(img);
     EXPECT_EQ(img->width(), 200);
     EXPECT_EQ(img->height(), 100);

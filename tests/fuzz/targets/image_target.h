@@ -13,7 +13,10 @@ int decodeImage(const std::uint8_t* data, std::size_t size) {
     // The limits of pictures from outside: a thumbnail's and the icons' and banners' decode
     // limit. The general limit serves the game's own art, which is not hostile.
     for (int cap : {256, 2048}) {
-        const auto img = Codec::decode(bytes, cap);
+        rt::DecodeLimits limits;
+        limits.maxSide = cap;
+        limits.maxPixels = std::int64_t{cap} * cap;
+        const auto img = Codec::decode(bytes, limits);
         if (!img) continue;
         FUZZ_CHECK(img->width() > 0 && img->height() > 0);
         FUZZ_CHECK(img->width() <= cap && img->height() <= cap);
@@ -24,7 +27,8 @@ int decodeImage(const std::uint8_t* data, std::size_t size) {
     const bool sniffed = Codec::sniff(bytes);
     if (sniffed) {
         const auto a = rt::ImageCodec::decode(bytes, 256);
-        const auto b = Codec::decode(bytes, 256);
+        const auto b =
+            Codec::decode(bytes, rt::DecodeLimits::outside(256, nullptr, std::chrono::hours(1)));
         FUZZ_CHECK(a.has_value() == b.has_value());
     }
     return 0;
