@@ -30,9 +30,11 @@ std::shared_ptr<LoadThumb> LoadThumb::load(const std::string& url,
         if (!a.ok) return rt::trace("Error: " + a.error);
         // Disconnected meanwhile: the client is gone.
         if (!hooks.background) return;
-        hooks.background->run([self, side, body = a.body]() -> rt::BackgroundQueue::LoopPart {
+        hooks.background->run([self, side, body = a.body](
+                                  const std::atomic<bool>& stop) -> rt::BackgroundQueue::LoopPart {
             const auto* data = reinterpret_cast<const std::uint8_t*>(body.data());
-            auto img = rt::ImageCodec::decode({data, body.size()}, kMaxDecode);
+            auto img = rt::ImageCodec::decode({data, body.size()},
+                                              rt::DecodeLimits::outside(kMaxDecode, &stop));
             std::shared_ptr<const rt::Image> fitted;
             if (img && !img->empty())
                 fitted = std::make_shared<const rt::Image>(rt::ImageCodec::fitWithin(*img, side));

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "runtime/time/BackgroundQueue.h"
 #include "runtime/time/Easing.h"
 #include "runtime/time/Loop.h"
 
@@ -238,4 +240,44 @@ TEST(LoopPosted, AWaiterWakesWhenAWorkerPostsAndGivesUpWhenNothingComes) {
     loop.runPosted();
     EXPECT_TRUE(ran);
     EXPECT_FALSE(loop.waitPosted(0));
+}
+
+// The queue going away stops a job that watches for it; one that does not is left to end
+// on its own, and either way no result reaches the loop and nothing stays counted.
+TEST(BackgroundQueueExit, AJobInProgressHoldsTheExitNoLongerThanItsBound) {
+    using Clock = std::chrono::steady_clock;
+    rt::Loop loop;
+    bool partRan = false;
+    std::promise<void> started, release;
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    auto queue = std::make_unique<rt::BackgroundQueue>(loop);
+    queue->run([&, stopped](const std::atomic<bool>& stop) -> rt::BackgroundQueue::LoopPart {
+        started.set_value();
+        while (!stop) std::this_thread::yield();
+        *stopped = true;
+        return [&] { partRan = true; };
+    });
+    queue->run([] { return rt::BackgroundQueue::LoopPart(); });
+    started.get_future().wait();
+    EXPECT_EQ(queue->pending(), 2u);
+    queue.reset();
+    EXPECT_TRUE(*stopped);
+
+    queue = std::make_unique<rt::BackgroundQueue>(loop);
+    std::promise<void> busy;
+    queue->run([&, gate = release.get_future().share()]() -> rt::BackgroundQueue::LoopPart {
+        busy.set_value();
+        gate.wait_for(std::chrono::seconds(20));
+        return [&] { partRan = true; };
+    });
+    busy.get_future().wait();
+    const auto t0 = Clock::now();
+    queue.reset();
+    EXPECT_LT(Clock::now() - t0, std::chrono::seconds(5));
+    release.set_value();
+    loop.runPosted();
+    EXPECT_EQ(loop.pendingAsync(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    loop.runPosted();
+    EXPECT_FALSE(partRan);
 }
