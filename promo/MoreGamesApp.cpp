@@ -34,9 +34,10 @@ std::vector<std::string> splitKeys(const std::string& text) {
 }
 
 // Decodes on the worker; an icon larger than needed is scaled down there, once.
-ImagePtr decodeIcon(const std::string& bytes) {
+ImagePtr decodeIcon(const std::string& bytes, const std::atomic<bool>& stop) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    auto img = rt::ImageCodec::decode({data, bytes.size()}, MoreGamesApp::kIconMaxDecode);
+    auto img = rt::ImageCodec::decode(
+        {data, bytes.size()}, rt::DecodeLimits::outside(MoreGamesApp::kIconMaxDecode, &stop));
     if (!img || img->empty()) return nullptr;
     return std::make_shared<const rt::Image>(
         rt::ImageCodec::fitWithin(*img, MoreGamesApp::kIconMaxSide));
@@ -156,10 +157,11 @@ void MoreGamesApp::readIconFromCache(const std::shared_ptr<GameInfo>& g) {
     const auto root = cacheRoot(), file = entryDir(*g) / "ico.ibm";
     std::weak_ptr<bool> alive = alive_;
     OrbiVanta::host().background->run(
-        [root, file, g, alive, this]() -> rt::BackgroundQueue::LoopPart {
+        [root, file, g, alive,
+         this](const std::atomic<bool>& stop) -> rt::BackgroundQueue::LoopPart {
             std::optional<std::string> bytes =
                 shared::read(root, file, rt::AtomicFile::kDefaultMaxBytes);
-            ImagePtr img = bytes && !bytes->empty() ? decodeIcon(*bytes) : nullptr;
+            ImagePtr img = bytes && !bytes->empty() ? decodeIcon(*bytes, stop) : nullptr;
             return [img, g, alive, this] {
                 if (!alive.lock() || !*alive.lock()) return;
                 if (!img) {
@@ -175,7 +177,8 @@ void MoreGamesApp::readIconFromCache(const std::shared_ptr<GameInfo>& g) {
 }
 
 void MoreGamesApp::queueDownload(const std::shared_ptr<GameInfo>& g) {
-    if (g->icon_loaded) return;
+    // An entry whose attempts are spent waits for a new icon (a new entry) or a new start.
+    if (g->icon_loaded || g->icon_load_try >= kIconMaxTries) return;
     if (std::find(_iconLoaderNeedArr.begin(), _iconLoaderNeedArr.end(), g) !=
         _iconLoaderNeedArr.end())
         return;
@@ -194,8 +197,22 @@ void MoreGamesApp::tickLoader() {
         if (--g->icon_load_timer <= 0) {
             // An answer being decoded is the attempt's last step: a new download would
             // only throw it away. Should it be no picture, the next attempt starts then.
-            if (_iconDecoding.count(g.get())) {
+            // While the decoder is behind, downloads wait as addresses, not answers.
+            if (_iconDecoding.count(g.get()) ||
+                (g->icon_load_try < kIconMaxTries && iconLoadsFull())) {
                 g->icon_load_timer = 1;
+                continue;
+            }
+            // The growing waits alone would fetch a picture that never decodes for ever:
+            // after the last attempt has failed the entry keeps its spinner this session.
+            if (g->icon_load_try >= kIconMaxTries) {
+                if (_iconLoaderLoadingNowDic.count(g.get())) {
+                    g->icon_load_timer = 1;
+                    continue;
+                }
+                rt::trace("[orbivanta] icon of " + g->key() + " given up after " +
+                          std::to_string(g->icon_load_try) + " attempts");
+                _iconLoaderNeedArr.erase(_iconLoaderNeedArr.begin() + static_cast<long>(i));
                 continue;
             }
             ++g->icon_load_try;
@@ -217,18 +234,32 @@ void MoreGamesApp::startDownload(const std::shared_ptr<GameInfo>& g) {
     };
     OrbiVanta::host().transport->get(
         g->icon_url, Transport::Kind::Image, [this, g, current, alive](const TransportAnswer& a) {
-            if (!current() || !a.ok) return;  // failures are tried again by the queue
+            if (!current()) return;
+            if (!a.ok) return attemptFailed(*g);  // tried again by the queue
             _iconDecoding.insert(g.get());
             OrbiVanta::host().background->run(
-                [body = a.body, g, current, alive, this]() -> rt::BackgroundQueue::LoopPart {
-                    ImagePtr img = decodeIcon(body);
+                [body = a.body, g, current, alive,
+                 this](const std::atomic<bool>& stop) -> rt::BackgroundQueue::LoopPart {
+                    ImagePtr img = decodeIcon(body, stop);
                     return [img, g, current, alive, this] {
                         const bool mine = current();
                         if (auto on = alive.lock(); on && *on) _iconDecoding.erase(g.get());
-                        if (mine && img) downloadDone(g, img);
+                        if (!mine) return;
+                        if (img)
+                            downloadDone(g, img);
+                        else
+                            attemptFailed(*g);
                     };
                 });
         });
+}
+
+void MoreGamesApp::attemptFailed(const GameInfo& g) {
+    _iconLoaderLoadingNowDic.erase(&g);
+}
+
+bool MoreGamesApp::iconLoadsFull() const {
+    return iconLoads() >= kIconLoadsAtOnce;
 }
 
 void MoreGamesApp::downloadDone(const std::shared_ptr<GameInfo>& g, ImagePtr image) {

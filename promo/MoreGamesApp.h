@@ -32,6 +32,11 @@ class MoreGamesApp {
     // Icons are kept at most this large; bigger pictures are scaled down once.
     static constexpr int kIconMaxSide = 256;
     static constexpr int kIconMaxDecode = 2048;
+    // Download attempts of one icon in a session.
+    static constexpr int kIconMaxTries = 5;
+    // Entries whose download or decode is under way: each answer waiting for its decode
+    // holds up to the transport's picture cap, so the others wait as addresses.
+    static constexpr int kIconLoadsAtOnce = 6;
     using ClickCallback = std::function<void(const GameInfo&)>;
 
     // A screen an earlier overlay gave up is taken instead of building one.
@@ -54,6 +59,8 @@ class MoreGamesApp {
     const std::vector<std::string>& viewList() const { return _viewList; }
     std::shared_ptr<GameInfo> entry(const std::string& key) const;
     std::size_t queued() const { return _iconLoaderNeedArr.size(); }
+    // Entries whose current attempt is downloading or decoding.
+    int iconLoads() const { return static_cast<int>(_iconLoaderLoadingNowDic.size()); }
     bool externalWrite() const { return _externalWrite; }
     // The storage root the cache folder lies in, and the folder.
     std::filesystem::path cacheRoot() const;
@@ -69,6 +76,8 @@ class MoreGamesApp {
     void tickLoader();
     void startDownload(const std::shared_ptr<GameInfo>& g);
     void downloadDone(const std::shared_ptr<GameInfo>& g, std::shared_ptr<const rt::Image> image);
+    void attemptFailed(const GameInfo& g);
+    bool iconLoadsFull() const;
     void writeListFile(const std::vector<std::string>& keys);
     void writeEntryFile(const GameInfo& g);
     void iconArrived(const GameInfo& g);
@@ -80,7 +89,8 @@ class MoreGamesApp {
     std::vector<std::string> _viewList;
     rt::TimerId _iconLoader = 0;
     std::vector<std::shared_ptr<GameInfo>> _iconLoaderNeedArr;
-    // Loads in progress, by entry: the attempt number that may still complete.
+    // Loads in progress (downloading or decoding), by entry: the attempt number that may
+    // still complete.
     std::map<const GameInfo*, int> _iconLoaderLoadingNowDic;
     // Entries whose downloaded answer is being decoded.
     std::set<const GameInfo*> _iconDecoding;

@@ -291,6 +291,69 @@ TEST(Icons, AnAnswerWaitingToBeDecodedIsNotDownloadedAgain) {
     EXPECT_EQ(bad.w.transport->count("/g0.png"), 2u);
 }
 
+// An icon that never decodes is fetched a few times at the growing waits, then left for
+// the session: on a phone's data, a list of such icons cost 1.6 GB a minute.
+TEST(Icons, AnIconThatNeverDecodesIsGivenUpAfterItsLastAttempt) {
+    rt::DebugLog::clear();
+    Overlay o(2);
+    o.w.settle();
+    std::size_t answered = 0;
+    for (int t = 0; t < 3000; ++t) {
+        o.w.tick();
+        for (; answered < o.w.transport->requests.size(); ++answered)
+            if (o.w.transport->requests[answered].url.find("/g1.png") != std::string::npos)
+                o.w.transport->answer(answered, "no picture");
+            else if (o.w.transport->requests[answered].url.find("/g0.png") != std::string::npos)
+                o.w.transport->answer(answered, "", false);
+        o.w.settle();
+    }
+    for (const char* icon : {"/g0.png", "/g1.png"})
+        EXPECT_EQ(o.w.transport->count(icon), std::size_t(promo::MoreGamesApp::kIconMaxTries))
+            << icon;
+    EXPECT_EQ(OrbiVanta::moreGamesApp->queued(), 0u);
+    const auto log = rt::DebugLog::lines();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) {
+                                return l.find("icon of 11_101 given up after 5 attempts") !=
+                                       std::string::npos;
+                            }),
+              1);
+}
+
+// While the decoder is behind, the answers waiting for it stay a few: the other entries
+// wait as addresses, and every icon still arrives once it catches up.
+TEST(Icons, OnlyAFewAnswersWaitForABusyDecoder) {
+    Overlay o(40);
+    o.w.settle();
+    std::promise<void> release;
+    OrbiVanta::host().background->run([gate = release.get_future().share()] {
+        gate.wait();
+        return rt::BackgroundQueue::LoopPart();
+    });
+    const std::string png = pngOf(8, 8, 0, 0, 255);
+    std::size_t answered = 0, most = 0;
+    auto answerAll = [&] {
+        for (; answered < o.w.transport->requests.size(); ++answered)
+            if (o.w.transport->requests[answered].url.find("/images/uploads/g") !=
+                std::string::npos)
+                o.w.transport->answer(answered, png);
+    };
+    for (int t = 0; t < 900; ++t) {
+        o.w.tick();
+        answerAll();
+        most = std::max(most, OrbiVanta::host().background->pending());
+    }
+    EXPECT_LE(most, std::size_t(promo::MoreGamesApp::kIconLoadsAtOnce) + 1);
+    release.set_value();
+    for (int t = 0; t < 900; ++t) {
+        o.w.settle();
+        o.w.tick();
+        answerAll();
+    }
+    o.w.settle();
+    for (int i = 0; i < 40; ++i) EXPECT_TRUE(OrbiVanta::moreGamesApp->getGameInfo(i)->icon_bmp);
+}
+
 TEST(Cache, OfflineStartOpensTheOverlayFromTheCache) {
     const auto dir = freshDir("cache");
     {
