@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "game/Ambience.h"
 #include "game/GameRoot.h"
 #include "game/SceneClasses.h"
 #include "localization/LocORBIVANTA.h"
@@ -124,7 +125,8 @@ void GameApp::start() {
     // The art of what the components make (the picker, dialogs, the overlay) is read on a
     // thread of its own meanwhile.
     library_->loadAhead(library_->drawingsOutside("GameRoot"));
-    stage_->feedback().setReduceMotion(settings_.getBool("display.reduceMotion"));
+    const bool still = settings_.getBool("display.reduceMotion");
+    stage_->feedback().setReduceMotion(still);
     auto clip = library_->instantiate("GameRoot");
     root_ = std::dynamic_pointer_cast<game::GameRoot>(clip);
     if (!root_) throw std::runtime_error("the scene data has no root scene (symbol GameRoot)");
@@ -132,6 +134,7 @@ void GameApp::start() {
     if (settings_.getBool("parentalGate", false))
         gate_ = shell::ParentalGate::install(*platform_, *stage_);
     root_->init();
+    ambience_ = std::make_unique<game::Ambience>(*root_, *stage_, still);
 }
 
 bool GameApp::frame() {
@@ -144,6 +147,7 @@ bool GameApp::frame() {
     if (backend_->networkChanged()) network_.reported(now);
     network_.update(now);
     stage_->tick(now);
+    if (ambience_) ambience_->frame();
     // The root scene's frame is where the flow is: the plan ahead goes on from there.
     if (renderer && root_) renderer->followFlow(root_->currentFrame());
     backend_->present(*stage_);

@@ -20,8 +20,9 @@ class PrintService;
 class PhotoAlbum;
 }  // namespace rt
 namespace game {
+class Ambience;
 class GameRoot;
-}
+}  // namespace game
 namespace shell {
 class ParentalGate;
 }
@@ -84,6 +85,7 @@ class GameApp {
     std::shared_ptr<game::GameRoot> root_;
     // The adult check before links out of the app, with parentalGate on.
     std::shared_ptr<shell::ParentalGate> gate_;
+    std::unique_ptr<game::Ambience> ambience_;
     std::unique_ptr<FrameLog> frameLog_;
 };
 

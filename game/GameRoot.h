@@ -121,6 +121,8 @@ class GameRoot : public rt::Clip {
     void printStage(rt::Event& e);
     // The save button: the room picture into the photo album.
     void saveToAlbum(rt::Event& e);
+    // Told when the room picture went out: true for the album, false for the printer.
+    std::function<void(bool saved)> pictureOut;
 
     // The public fields, declared from their one list.
 #define NEST_ROOT_FIELD(Type, name, initial, form) Type name{initial};

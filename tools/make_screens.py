@@ -11,6 +11,7 @@ import json
 import os
 
 import make_catalogue
+import motion_symbols
 import flags  # noqa: E402  (on the path make_catalogue sets)
 import shell_screens
 import promo_symbols
@@ -257,6 +258,7 @@ FILES = {
     "catalogue.json": make_catalogue.symbols,
     "shell.json": shell_screens.symbols,
     "promo.json": promo_symbols.symbols,
+    "motion.json": motion_symbols.symbols,
 }
 
 

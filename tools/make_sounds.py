@@ -215,12 +215,33 @@ def make_click():
     return normalise(out, CLICK_PEAK_DB)
 
 
+BELL = ((1.0, 1.0, 0.35), (2.0, 0.4, 0.18), (3.0, 0.15, 0.09))
+
+
+def chime(notes, gap, tail, peak_db):
+    """Bell-like notes one after another (MIDI numbers), each left to ring out."""
+    length = gap * (len(notes) - 1) + tail
+    out = [0.0] * int(length * RATE)
+    for i, n in enumerate(notes):
+        tone = note(midi_hz(n), tail, BELL, attack=0.003, release=tail * 0.6)
+        start = int(i * gap * RATE)
+        for j, v in enumerate(tone):
+            if start + j < len(out):
+                out[start + j] += v
+    return normalise(out, peak_db)
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     out_dir = argv[1] if len(argv) > 1 else os.path.join(here, "..", "assets", "sounds")
     os.makedirs(out_dir, exist_ok=True)
     write(os.path.join(out_dir, "bg_sound.wav"), make_music())
     write(os.path.join(out_dir, "btnSound.wav"), make_click())
+    # Soft effects under the music: a decoration landing, the show screen's cheer, a
+    # picture saved or printed.
+    write(os.path.join(out_dir, "fxSparkle.wav"), chime([96, 100], 0.06, 0.3, -12.0))
+    write(os.path.join(out_dir, "fxCheer.wav"), chime([72, 76, 79, 84, 88], 0.11, 0.7, -9.0))
+    write(os.path.join(out_dir, "fxConfirm.wav"), chime([79, 84], 0.09, 0.4, -10.0))
 
 
 if __name__ == "__main__":

@@ -77,6 +77,7 @@ void GameRoot::printStage(rt::Event&) {
                 picture->setScaleY(fit);
                 job->addPage(*picture, kPictureRegion, true);
                 job->send();
+                if (pictureOut) pictureOut(false);
             }
         }
     });
@@ -88,7 +89,8 @@ void GameRoot::printStage(rt::Event&) {
 void GameRoot::saveToAlbum(rt::Event&) {
     auto picture = need<rt::Clip>("save_mc");
     if (rt::PhotoAlbum* album = platform().photoAlbum)
-        album->save(*picture, kPictureRegion, kPictureName);
+        if (!album->save(*picture, kPictureRegion, kPictureName).empty() && pictureOut)
+            pictureOut(true);
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@ import decor  # noqa: E402
 import flags  # noqa: E402
 import gate  # noqa: E402
 import lib  # noqa: E402
+import motion  # noqa: E402
 import promo  # noqa: E402
 import roomviews  # noqa: E402
 import scenes  # noqa: E402
@@ -36,6 +37,7 @@ GENERATORS = {
     'roomviews': roomviews.draw,  # the undressed rooms of the decoration screen, palette chrome
     'shell': shell.draw,  # loading screens before an interstitial, the rating prompt's panel
     'promo': promo.draw,  # the more-games overlay, the promotion banner and its placeholder
+    'motion': motion.draw,  # what moves over the screens, marks and confirmations
     'undo': undo.draw,  # the decoration screen's undo button
     'gate': gate.draw,  # the adult check before a way out of the app
 }
