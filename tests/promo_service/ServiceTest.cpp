@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <thread>
 
 #include "PromoService.h"
+#include "promo/Answers.h"
 #include "promo/GameInfo.h"
 #include "promo/HttpTransport.h"
 #include "promo/MoreGamesApp.h"
@@ -18,6 +21,8 @@
 #include "runtime/sdk/AdSdk.h"
 #include "runtime/sdk/InterstitialNetworkSdk.h"
 #include "runtime/storage/LengthPrefixedFile.h"
+#include "runtime/text/OutsideText.h"
+#include "runtime/util/DebugLog.h"
 #include "shell/PrivacyPolicy.h"
 #include "tests/support/TempDir.h"
 
@@ -296,5 +301,92 @@ TEST(Service, FaultsLeaveTheClientRunningAndTheCacheWhole) {
         // what they announce with it healthy, on the same frames.
         EXPECT_EQ(ads.log, adsHealthy);
         EXPECT_TRUE(ads.shown) << ads.log;
+    }
+}
+
+namespace {
+
+// The longest run of one combining mark (U+0301, as the service sends it) in a text.
+double marksOnOneCharacter(const std::string& text) {
+    std::size_t run = 0, most = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (text.compare(i, 2, "\u0301") == 0)
+            most = std::max(most, ++run), ++i;
+        else
+            run = 0;
+    return static_cast<double>(most);
+}
+
+double characters(const std::string& text) {
+    return static_cast<double>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// Every text the client took from the service to show: titles, banner names, the page.
+std::vector<std::string> shownTexts(shell::PrivacyPolicy& panel) {
+    std::vector<std::string> out{panel.state()["text"].get<std::string>()};
+    if (OrbiVanta::moreGamesApp)
+        for (const auto& key : OrbiVanta::moreGamesApp->viewList())
+            out.push_back(OrbiVanta::moreGamesApp->entry(key)->title);
+    for (const auto& set : {OrbiVanta::dataLoaded, OrbiVanta::dataNextLoaded})
+        if (set)
+            for (const auto& g : set->games) out.push_back(g.name);
+    return out;
+}
+
+}  // namespace
+
+// The review's hostile answers, each against a fresh client: what each mode attacks is
+// measured, and must stay within its bound.
+TEST(HostileService, EveryModeStaysWithinItsBound) {
+    const struct {
+        Fault mode;
+        const char* measured;
+        double bound;
+        std::function<double(Live&, shell::PrivacyPolicy&)> measure;
+    } rows[] = {
+        {Fault::Deep, "answers taken or refused without a log line", 0,
+         [](Live&, shell::PrivacyPolicy&) {
+             bool logged = false;
+             for (const auto& l : rt::DebugLog::lines())
+                 logged |= l.find("nested deeper than 64 levels") != std::string::npos;
+             return (!logged || OrbiVanta::moreGamesEnable) ? 1.0 : 0.0;
+         }},
+        {Fault::Zalgo, "most combining marks on one character of a shown text",
+         static_cast<double>(rt::kMaxMarksPerBase),
+         [](Live&, shell::PrivacyPolicy& panel) {
+             double most = 0;
+             for (const auto& t : shownTexts(panel)) most = std::max(most, marksOnOneCharacter(t));
+             return most;
+         }},
+        {Fault::Names, "characters of the longest name or title",
+         static_cast<double>(promo::answers::kMaxNameCharacters + 1),
+         [](Live&, shell::PrivacyPolicy& panel) {
+             double most = 0;
+             auto texts = shownTexts(panel);
+             texts.erase(texts.begin());  // the page is as long as the page cap lets it be
+             for (const auto& t : texts) most = std::max(most, characters(t));
+             return most;
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(promo_service::faultName(r.mode)) + ": " + r.measured);
+        rt::DebugLog::clear();
+        Live l(r.mode);
+        OrbiVanta::init(kKey);
+        auto panel = l.panel();
+        // A rejected answer is reported by the loop and goes no further.
+        for (int i = 0; i < 120; ++i) {
+            try {
+                l.w.settle();
+            } catch (const std::runtime_error&) {
+            }
+            l.w.tick();
+        }
+        ASSERT_NE(OrbiVanta::getAuthLoaded, -1) << "the registration was answered";
+        const double value = r.measure(l, *panel);
+        std::cout << promo_service::faultName(r.mode) << ": " << r.measured << " " << value
+                  << " (bound " << r.bound << ")\n";
+        EXPECT_LE(value, r.bound);
     }
 }

@@ -30,6 +30,9 @@ const std::map<std::string, Fault>& faultNames() {
         {"untrusted-cert", Fault::UntrustedCert},
         {"redirect-http", Fault::RedirectHttp},
         {"redirect-file", Fault::RedirectFile},
+        {"deep", Fault::Deep},
+        {"zalgo", Fault::Zalgo},
+        {"names", Fault::Names},
     };
     return names;
 }
@@ -269,6 +272,30 @@ json PromoService::game(int n) const {
     throw std::out_of_range("no fixture game " + std::to_string(n));
 }
 
+namespace {
+
+// One letter under n combining acute accents.
+std::string stacked(char letter, std::size_t n) {
+    std::string s(1, letter);
+    for (std::size_t i = 0; i < n; ++i) s += "\u0301";
+    return s;
+}
+
+}  // namespace
+
+// One game's, so that an answer still fits the client's answer cap.
+std::string PromoService::title(const json& g) const {
+    const std::string t = g["title"];
+    if (g["id_game"] != 301) return t;
+    if (fault_ == Fault::Zalgo) return stacked(t.empty() ? 'a' : t[0], 30'000) + t;
+    if (fault_ == Fault::Names) {
+        std::string longer = t;
+        while (longer.size() < 300'000) longer += " " + t;
+        return longer;
+    }
+    return t;
+}
+
 json PromoService::bannerSet(std::size_t which) const {
     const auto& set = fixture_["bannerSets"][which % fixture_["bannerSets"].size()];
     json games = json::array();
@@ -278,7 +305,7 @@ json PromoService::bannerSet(std::size_t which) const {
                          {"campaign_id", std::to_string(g["campaign_id"].get<int>())},
                          {"icon", g["icon"]},
                          {"market_url", g["market_url"]},
-                         {"name", g["title"]}});
+                         {"name", title(g)}});
     }
     return {{"total", games.size()}, {"games", games}};
 }
@@ -292,7 +319,7 @@ json PromoService::moreApps(const std::string& installed) const {
         if (installed.find(g["key"].get<std::string>()) != std::string::npos) continue;
         games.push_back({{"campaign_id", g["campaign_id"]},
                          {"id_game", g["id_game"]},
-                         {"title", g["title"]},
+                         {"title", title(g)},
                          {"icon_url", iconBase + g["icon"].get<std::string>()},
                          {"icon_last_update", g["icon_last_update"]},
                          {"market_url", g["market_url"]},
@@ -395,6 +422,8 @@ void PromoService::page(const std::string& scheme, const httplib::Request& req,
         res.set_content(broken, type);
     } else if (f == Fault::WrongTypes) {
         res.set_content(readFile(options_.fixtures / "images" / "banner_bg_h.png"), "image/png");
+    } else if (f == Fault::Zalgo) {
+        res.set_content("<p>" + stacked('a', 60'000) + "</p>" + kPolicy, type);
     } else {
         res.set_content(kPolicy, type);
     }
@@ -423,6 +452,10 @@ void PromoService::api(const std::string& scheme, const httplib::Request& req,
                            .dump();
             else
                 body = json{{"total", 0}, {"games", json::array()}}.dump();
+            break;
+        case Fault::Deep:
+            body = R"({"success":false,"x":)" + std::string(140'000, '[') +
+                   std::string(140'000, ']') + "}";
             break;
         case Fault::WrongTypes:
             body = json{{"success", "yes"}, {"master_id", "many"},

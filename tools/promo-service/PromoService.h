@@ -35,6 +35,9 @@ enum class Fault {
     UntrustedCert,  // HTTPS with a certificate from an authority nobody trusts
     RedirectHttp,   // HTTPS answers redirect to the same address over plain HTTP
     RedirectFile,   // answers redirect to a local file
+    Deep,           // API answers nested 140 000 levels deep (success false)
+    Zalgo,          // a game's name and title, and the page, under combining marks
+    Names,          // a game's name and title of 300 000 characters
 };
 Fault faultFromName(const std::string& name);
 const char* faultName(Fault f);
@@ -84,6 +87,8 @@ class PromoService {
     nlohmann::json moreApps(const std::string& installed) const;
     nlohmann::json bannerSet(std::size_t which) const;
     nlohmann::json game(int n) const;
+    // A game's title as the fault mode sends it.
+    std::string title(const nlohmann::json& g) const;
     std::string apiAnswer(const std::string& route, const httplib::Request& req);
     void page(const std::string& scheme, const httplib::Request& req, httplib::Response& res);
     // Applies the fault that concerns the transport (delay, redirect, cut); true when
