@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PromoWorld.h"
 #include "game/Orbivanta.h"
 #include "promo/construct/Frame1.h"
@@ -172,6 +174,35 @@ TEST(Strip, ThumbnailClickReportsAndOpensTheStore) {
                                                      {"creative_id", "21"},
                                                      {"master_id", "4242"}}));
     EXPECT_EQ(b.w.links.opened(), (std::vector<std::string>{"https://store.test/app/1"}));
+}
+
+// Behind an adult check the whole click waits: no event, report or store page until it is
+// passed, and none at all when it is not.
+TEST(Strip, ThumbnailClickWaitsForTheAdultCheck) {
+    for (const bool passed : {true, false}) {
+        SCOPED_TRACE(passed ? "passed" : "failed");
+        Banner b(3, {{"banner_version", 1}});
+        b.showHorizontal();
+        std::function<void()> pass;
+        b.w.links.setLeaveCheck({.ask = [&](std::function<void()> p) { pass = std::move(p); },
+                                 .showing = [&] { return static_cast<bool>(pass); }});
+        int clicked = 0;
+        OrbiVanta::DISPACHER.addEventListener(
+            OrbiVanta::BANNER_CLICKED, rt::listener(&clicked, "c", [&](rt::Event&) { ++clicked; }));
+        const std::size_t requests = b.w.transport->requests.size();
+        OrbiVanta::icons[1]->dispatchEvent(rt::events::MOUSE_UP);
+        ASSERT_TRUE(pass) << "the check was asked";
+        EXPECT_EQ(clicked, 0);
+        EXPECT_EQ(b.w.transport->requests.size(), requests);
+        EXPECT_TRUE(b.w.links.opened().empty());
+        if (passed) pass();
+        EXPECT_EQ(clicked, passed ? 1 : 0);
+        EXPECT_EQ(b.w.transport->requests.size(), requests + (passed ? 1 : 0));
+        EXPECT_EQ(b.w.links.opened().size(), passed ? 1u : 0u);
+        OrbiVanta::DISPACHER.removeEventListener(OrbiVanta::BANNER_CLICKED,
+                                                 rt::keyOf(&clicked, "c"));
+        b.w.links.setLeaveCheck({});
+    }
 }
 
 TEST(Placeholder, PassesItsDrawnGeometryToShow) {
