@@ -172,7 +172,15 @@ def window_crop(n):
 
 
 # ---------------------------------------------------------------- the ceiling and upper wall
-TOP_H = {1: 220, 2: 150, 3: 90, 4: 330, 5: 360, 6: 70, 7: 96, 8: 70}
+# Each part is written in boxes round what it draws, so mostly empty wall costs no raster.
+TOP_CROPS = {
+    1: [(-640, -384, 1280, 66), (-612, -336, 124, 160), (128, -336, 224, 152)],
+    2: [(-640, -384, 1280, 30), (-104, -300, 488, 92)],
+    3: [(-640, -384, 1280, 90)],
+    4: [(-640, -384, 1280, 50), (56, -356, 360, 300)],
+    5: [(-640, -384, 1280, 24), (-640, -384, 334, 352)],
+    6: [(-640, -384, 1280, 70)], 7: [(-640, -384, 1280, 96)], 8: [(-640, -384, 1280, 70)],
+}
 
 
 def top_body(n, sw):
@@ -251,9 +259,10 @@ def top_body(n, sw):
 
 
 # ---------------------------------------------------------------- mid-wall built-ins
-WALL_CROP = {
-    2: (-624, -240, 70, FY + 240), 3: (-660, -318, 1320, 330), 4: (-650, -300, 150, FY + 300),
-    6: (-660, -330, 1320, FY + 330), 7: (-650, -350, 1000, FY + 350), 8: (-660, -52, 1320, 40),
+WALL_CROPS = {
+    2: [(-624, -240, 70, FY + 240)], 3: [(-640, -318, 1280, 18), (-640, -28, 1280, 26)],
+    4: [(-650, -300, 150, FY + 300)], 6: [(-640, 30, 1280, FY - 26), (-652, -330, 172, FY + 330)],
+    7: [(-640, -350, 82, FY + 350), (284, -350, 64, FY + 350)], 8: [(-640, -52, 1280, 40)],
 }
 
 
@@ -381,14 +390,19 @@ def skirting_body(n, sw):
     return defs, ''.join(out)
 
 
-SKIRT_CROP = (-640, FY - 44, 1280, 134)
+def skirt_crops(n):
+    """The skirting with the floor's edge, and the window's light on the floor."""
+    wx = ROOMS[n]['win'][0]
+    return [(-640, FY - 40, 1280, 66)] + ([(wx - 52, FY + 2, WIN_W + 124, 84)] if n != 8 else [])
 
 
 def parts(n, sw):
-    """(name, crop, defs, body) of the room's parts in room coordinates, back to front."""
-    out = [(f'roomtop_{n}', (-640, -384, 1280, TOP_H[n])) + top_body(n, sw)]
-    if n in WALL_CROP:
-        out.append((f'roomwall_{n}', WALL_CROP[n]) + wall_body(n, sw))
-    out.append((f'roomskirting_{n}', SKIRT_CROP) + skirting_body(n, sw))
+    """(name, crop, defs, body) of the room's parts in room coordinates, back to front; a
+    part drawn in several boxes is written once per box."""
+    out = []
+    for stem, crops, draw in (('roomtop', TOP_CROPS[n], top_body), ('roomwall', WALL_CROPS.get(n, []), wall_body),
+                              ('roomskirting', skirt_crops(n), skirting_body)):
+        defs, body = draw(n, sw)
+        for k, crop in enumerate(crops):
+            out.append((f'{stem}_{n}' + (f'_{k + 1}' if k else ''), crop, defs, body))
     return out
-

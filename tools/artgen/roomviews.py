@@ -43,7 +43,9 @@ def dressed_shell(n, sw):
     """The undressed room as one body (base, architecture, window), as the room cards show it."""
     defs, body = base_body(n, sw)
     out = [body]
-    for _, _, d, b in arch.parts(n, sw):
+    for name, _, d, b in arch.parts(n, sw):
+        if name.count('_') > 1:
+            continue  # the same part in a further box
         defs += d
         out.append(b)
     wd, wb, _ = arch.window_body(n, sw)
