@@ -23,13 +23,14 @@ struct BenchGame {
     enum class Ads { Off, On };
 
     explicit BenchGame(const std::string& name, Ads ads = Ads::Off,
-                       const std::map<std::string, nlohmann::json>& settings = {}) {
+                       const std::map<std::string, nlohmann::json>& settings = {}, int scale = 1) {
         app::Options o;
         o.headless = true;
         o.dataDir = std::filesystem::temp_directory_path() /
                     ("nestorine-" + name + "-" + std::to_string(::getpid()));
         o.assetsDir = std::filesystem::path(NEST_SOURCE_DIR) / "assets";
         o.freshData = true;
+        o.scale = scale;
         app = std::make_unique<app::GameApp>(o);
         // Frames of the screens themselves: no simulated ad stands between them.
         if (ads == Ads::Off)
