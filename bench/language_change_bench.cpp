@@ -3,8 +3,6 @@
 // as after one. And a first pick of a language in a fresh process (its fonts not found nor
 // loaded yet, no glyph cached), with the frame that shows it presented.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -17,10 +15,9 @@
 
 #include "app/GameApp.h"
 #include "app/ScenarioRunner.h"
+#include "bench/SpawnSelf.h"
 #include "localization/TranslateClass.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
-
-extern char** environ;
 
 namespace {
 
@@ -97,25 +94,7 @@ int probeFirstPick(const std::string& icon) {
 }
 
 std::string probe(const std::string& icon) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string(),
-                flag = "--first-pick", lang = icon;
-    char* argv[] = {exe.data(), flag.data(), lang.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    std::string out;
-    char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, std::size_t(n));
-    close(fds[0]);
-    if (rc == 0) waitpid(pid, nullptr, 0);
-    return out;
+    return bench::spawnSelf({"--first-pick", icon});
 }
 
 // A first pick, cold: each run a fresh process; the best run's figures (a shared machine).

@@ -12,9 +12,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sched.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -37,12 +35,11 @@
 
 #include "app/GameApp.h"
 #include "app/ScenarioRunner.h"
+#include "bench/SpawnSelf.h"
 #include "game/GameRoot.h"
 #include "game/RoomRules.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Stage.h"
-
-extern char** environ;
 
 namespace {
 
@@ -401,39 +398,16 @@ int probeStart() {
     std::_Exit(0);  // the figure is the start, not the teardown
 }
 
-std::string self() {
-    return std::filesystem::read_symlink("/proc/self/exe").string();
-}
-
 // Runs this program as a child with args; returns its last output line and the wall
 // time until that line arrived.
 std::string spawnProbe(const std::vector<std::string>& args, double* wallMs = nullptr) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    const std::string exe = self();
-    std::vector<std::string> all{exe, "--probe"};
+    std::vector<std::string> all{"--probe"};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
     const auto t = Clock::now();
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    std::string out;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) {
-        out.append(buf, static_cast<std::size_t>(n));
-        if (wallMs && out.find("presented") != std::string::npos && *wallMs == 0)
+    std::string out = bench::spawnSelf(all, [&](const std::string& so_far) {
+        if (wallMs && *wallMs == 0 && so_far.find("presented") != std::string::npos)
             *wallMs = msSince(t);
-    }
-    close(fds[0]);
-    if (rc == 0) waitpid(pid, nullptr, 0);
+    });
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out.substr(out.find_last_of('\n') + 1);
 }
