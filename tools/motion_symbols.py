@@ -106,10 +106,11 @@ def landing():
     for i in range(6):
         a = math.radians(i * 60 - 90)
         kids.append(art(["fx_twinkle", "fx_twinkle_pink", "fx_twinkle_blue"][i % 3], x=0, y=0,
-                        scale=0.2, keys=[
-                            {"f": 1, "x": 0, "y": 0, "scale": 0.2, "alpha": 1, "ease": "out"},
-                            {"f": n, "x": round(80 * math.cos(a)), "y": round(80 * math.sin(a)),
-                             "scale": 0.9, "alpha": 0}]))
+                        scale=0.4, keys=[
+                            {"f": 1, "x": 0, "y": 0, "scale": 0.4, "alpha": 1, "ease": "out"},
+                            {"f": n - 3, "alpha": 1},
+                            {"f": n, "x": round(140 * math.cos(a)), "y": round(140 * math.sin(a)),
+                             "scale": 1.8, "alpha": 0}]))
     return {"frames": n, "children": kids}
 
 
