@@ -33,30 +33,36 @@ def mote(x, y, rise, start, length, frames):
         {"f": end, "y": y - rise, "alpha": 0}])
 
 
+# Twinkles per screen, one row each: drawing, x, y, first frame, frames lit, size.
+TITLE_TWINKLES = [
+    ("fx_twinkle", 390, 118, 1, 70, 1.1), ("fx_twinkle_pink", 455, 72, 80, 70, 0.8),
+    ("fx_twinkle_blue", 880, 98, 150, 70, 1.0), ("fx_twinkle", 1010, 300, 40, 60, 0.7),
+    ("fx_twinkle_white", 180, 330, 120, 60, 0.7),
+]
+# the gaps between the two rows of cards and the wall above them
+CHOICE_TWINKLES = [
+    ("fx_twinkle", 350, 410, 1, 60, 0.8), ("fx_twinkle_pink", 640, 410, 60, 60, 0.8),
+    ("fx_twinkle_blue", 930, 410, 120, 60, 0.8), ("fx_twinkle_white", 500, 118, 30, 60, 0.6),
+    ("fx_twinkle_white", 790, 122, 100, 60, 0.6),
+]
+
+
+def twinkles(rows, frames):
+    return [twinkle(d, x, y, start, length, frames, size) for d, x, y, start, length, size in rows]
+
+
 def title():
     # stage units; the window's glass, the bunting and the wall above the frames
     n = 240
     return {"frames": n, "children": [
         drift("fx_cloud", 205, 200, 26, 0, n, scale=0.55, alpha=0.9),
         drift("fx_cloud", 300, 296, -22, 0, n, scale=0.4, alpha=0.85),
-        twinkle("fx_twinkle", 390, 118, 1, 70, n, 1.1),
-        twinkle("fx_twinkle_pink", 455, 72, 80, 70, n, 0.8),
-        twinkle("fx_twinkle_blue", 880, 98, 150, 70, n, 1.0),
-        twinkle("fx_twinkle", 1010, 300, 40, 60, n, 0.7),
-        twinkle("fx_twinkle_white", 180, 330, 120, 60, n, 0.7),
+        *twinkles(TITLE_TWINKLES, n),
     ]}
 
 
 def room_choice():
-    # the gaps between the two rows of cards and the wall above them
-    n = 180
-    return {"frames": n, "children": [
-        twinkle("fx_twinkle", 350, 410, 1, 60, n, 0.8),
-        twinkle("fx_twinkle_pink", 640, 410, 60, 60, n, 0.8),
-        twinkle("fx_twinkle_blue", 930, 410, 120, 60, n, 0.8),
-        twinkle("fx_twinkle_white", 500, 118, 30, 60, n, 0.6),
-        twinkle("fx_twinkle_white", 790, 122, 100, 60, n, 0.6),
-    ]}
+    return {"frames": 180, "children": twinkles(CHOICE_TWINKLES, 180)}
 
 
 def window_light():
