@@ -71,9 +71,14 @@ class FontsLock {
         mutex_.lock();
         comeFirst(-1);
     }
+    // A layout dropped while the turn was held goes before the turn is given up; one dropped
+    // just as it was given up is seen afterwards, by whoever holds the turn then.
     void unlock() {
-        dropDeferred();
-        mutex_.unlock();
+        for (;;) {
+            dropDeferred();
+            mutex_.unlock();
+            if (!hasDeferred() || !mutex_.try_lock()) return;
+        }
     }
     // Drops a layout now if no other thread lays out, else by whoever holds the turn when
     // it ends: a text changed on the loop never waits for another thread's layout.
@@ -116,6 +121,10 @@ class FontsLock {
     static thread_local const std::stop_token* aheadStop;
 
   private:
+    bool hasDeferred() {
+        const std::lock_guard gate(gate_);
+        return !deferred_.empty();
+    }
     // With the turn held.
     void dropDeferred() {
         std::vector<PangoLayout*> gone;
