@@ -14,11 +14,11 @@ Orbivanta::Orbivanta() {
     addEventListener(rt::events::ADDED_TO_STAGE, rt::listener(this, &Orbivanta::onAdded));
 }
 
+// Only its first time on the display places the banner; later, `show` lays it out again.
 void Orbivanta::onAdded() {
-    if (!placed_) {
-        placed_ = true;
-        addEventListener(rt::events::REMOVED_FROM_STAGE, rt::listener(this, &Orbivanta::onRemoved));
-    }
+    if (placed_) return;
+    placed_ = true;
+    addEventListener(rt::events::REMOVED_FROM_STAGE, rt::listener(this, &Orbivanta::onRemoved));
     layOut();
     if (parent())
         instances[parent()->name()] = std::static_pointer_cast<Orbivanta>(shared_from_this());
@@ -63,9 +63,9 @@ std::shared_ptr<Orbivanta> Orbivanta::getInstance(const rt::DisplayObject& node)
     return it == instances.end() ? nullptr : it->second.lock();
 }
 
-void Orbivanta::setShown(bool visible) {
+void Orbivanta::setVisible(bool visible) {
     rt::trace(std::string("[orbivanta] set visible ") + (visible ? "true" : "false"));
-    setVisible(visible);
+    rt::Clip::setVisible(visible);
 }
 
 void registerPromotionPlaceholder(rt::Library& library) {

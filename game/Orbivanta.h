@@ -27,7 +27,7 @@ class Orbivanta : public rt::Clip {
     static void hide();
     static std::shared_ptr<Orbivanta> getInstance(const rt::DisplayObject& node);
     // Logs the change first, as the banner's callers expect.
-    void setShown(bool visible);
+    void setVisible(bool visible) override;
 
     std::string type;
     static inline std::map<std::string, std::weak_ptr<Orbivanta>> instances;

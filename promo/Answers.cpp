@@ -77,7 +77,8 @@ std::optional<std::string> versionText(const json& v) {
 BannerSet bannerSet(const json& j) {
     BannerSet set;
     const json& games = gamesOf(j, set.total);
-    for (std::size_t i = 0; i < usable(set.total, games); ++i) {
+    const std::size_t thumbs = usable(set.total, games);
+    for (std::size_t i = 0; i < games.size(); ++i) {
         const json& e = games[i];
         if (!e.is_object()) continue;
         const auto gid = asInt(field(e, "game_id")), cid = asInt(field(e, "campaign_id"));
@@ -86,8 +87,17 @@ BannerSet bannerSet(const json& j) {
         set.games.push_back({std::to_string(*gid), std::to_string(*cid), *gid, *cid,
                              std::move(*icon), std::move(*market),
                              rt::boundOutsideText(*name, kMaxNameCharacters)});
+        if (i < thumbs) set.withThumbs = set.games.size();
     }
     return set;
+}
+
+std::string quoted(const std::string& body) {
+    constexpr std::size_t kMax = 300;
+    std::string s = body.substr(0, kMax);
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    return body.size() > kMax ? s + "..." : s;
 }
 
 MoreAppsList moreApps(const json& j) {

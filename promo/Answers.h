@@ -19,7 +19,8 @@ struct BannerEntry {
 
 struct BannerSet {
     int total = 0;
-    std::vector<BannerEntry> games;  // at most `total` entries
+    std::vector<BannerEntry> games;  // every usable entry; the carousel cycles through all
+    std::size_t withThumbs = 0;      // the first ones, those among the first `total` entries
 };
 
 struct MoreAppsEntry {
@@ -48,6 +49,8 @@ std::optional<nlohmann::json> parse(const std::string& text,
 std::optional<int> asInt(const nlohmann::json& v);
 
 BannerSet bannerSet(const nlohmann::json& j);
+// An answer's text as an error message carries it: at most 300 bytes, one line.
+std::string quoted(const std::string& body);
 MoreAppsList moreApps(const nlohmann::json& j);
 // A version text such as "1700000012", also when sent as a number.
 std::optional<std::string> versionText(const nlohmann::json& v);

@@ -351,10 +351,11 @@ std::shared_ptr<GameInfo> MoreGamesApp::entry(const std::string& key) const {
     return it == _dicList.end() ? nullptr : it->second;
 }
 
-void MoreGamesApp::show(rt::DisplayObject& node) {
+bool MoreGamesApp::show(rt::DisplayObject& node) {
     rt::Stage* st = node.stage();
-    if (!st) return;
+    if (!st) return false;
     _view->show(*st);
+    return true;
 }
 
 bool MoreGamesApp::hide() {

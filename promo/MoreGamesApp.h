@@ -48,7 +48,8 @@ class MoreGamesApp {
 
     void newGamesListFromServer(const MoreAppsList& list);
     std::shared_ptr<GameInfo> getGameInfo(int index) const;
-    void show(rt::DisplayObject& node);
+    // Opens the overlay on the node's stage; false when the node is on none.
+    bool show(rt::DisplayObject& node);
     // True when the overlay was open; then "moreAppsDismissed" went out.
     bool hide();
 

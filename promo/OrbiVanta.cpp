@@ -36,15 +36,6 @@ const void* owner() {
     return &kOwner;
 }
 
-// An answer's text as an error message carries it: bounded, one line.
-std::string quoted(const std::string& body) {
-    constexpr std::size_t kMax = 300;
-    std::string s = body.substr(0, kMax);
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    return body.size() > kMax ? s + "..." : s;
-}
-
 const json& member(const json& j, const char* key) {
     static const json none;
     if (!j.is_object()) return none;
@@ -292,12 +283,13 @@ void OrbiVanta::canSendRequstAgain() {
 void OrbiVanta::getMoreApps(const TransportAnswer& a) {
     moreGameListloaded = 1;
     const auto j = answers::parse(a.body);
-    if (!j || member(*j, "games").is_null()) throw std::runtime_error(REJECT_LIST + quoted(a.body));
+    if (!j || member(*j, "games").is_null())
+        throw std::runtime_error(REJECT_LIST + answers::quoted(a.body));
     MoreAppsList more;
     try {
         more = answers::moreApps(*j);
     } catch (const std::invalid_argument&) {
-        throw std::runtime_error(REJECT_LIST + quoted(a.body));
+        throw std::runtime_error(REJECT_LIST + answers::quoted(a.body));
     }
     makeMoreGamesAppList(more.keys);
     if (moreGamesApp) moreGamesApp->newGamesListFromServer(more);
@@ -315,8 +307,8 @@ void OrbiVanta::showMoreGamesApp(rt::DisplayObject& parent) {
     if (!inited) return;
     loadListForMoreGamesApp();
     if (!moreGamesEnable) return;
-    moreGamesApp->show(parent);
-    moreAppSendImpressions();
+    // The impression counts an overlay the player saw.
+    if (moreGamesApp->show(parent)) moreAppSendImpressions();
 }
 
 void OrbiVanta::moreAppSendImpressions() {

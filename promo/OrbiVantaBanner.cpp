@@ -109,9 +109,23 @@ void OrbiVanta::buildHolder() {
 
 void OrbiVanta::loadBannerImages(const BannerSet& set) {
     const double size = bannerVersion == 1 ? params.thumb_size : kCarouselThumb;
-    for (const BannerEntry& e : set.games)
-        iconsNext.push_back(
-            Frame1::create(e.game_id, e.icon, udid, e.campaign_id, e.market_url, master_id, size));
+    // A set that arrives while another still waits supersedes it before any show. A shown
+    // entry picks the first thumbnail of its pair in list order, so a waiting one of a pair
+    // the new set lists is the one that would show: it stands in for a new one. The others
+    // could never show; they go, with their pictures.
+    std::vector<std::shared_ptr<Frame1>> waiting = std::move(iconsNext);
+    iconsNext.clear();
+    for (std::size_t i = 0; i < set.withThumbs; ++i) {
+        const BannerEntry& e = set.games[i];
+        const auto same = std::find_if(waiting.begin(), waiting.end(), [&e](const auto& f) {
+            return f && f->campaign_id() == e.campaign_id && f->game_id() == e.game_id;
+        });
+        if (same != waiting.end())
+            iconsNext.push_back(std::move(*same));
+        else
+            iconsNext.push_back(Frame1::create(e.game_id, e.icon, udid, e.campaign_id, e.market_url,
+                                               master_id, size));
+    }
 }
 
 void OrbiVanta::getCampaign() {
@@ -122,8 +136,7 @@ void OrbiVanta::getCampaign() {
 void OrbiVanta::onCampaignAnswer(const TransportAnswer& a) {
     const auto j = answers::parse(a.body);
     const auto reject = [&a] {
-        std::string text = a.body.substr(0, 300);
-        return std::runtime_error(REJECT_CAMPAIGN + text);
+        return std::runtime_error(REJECT_CAMPAIGN + answers::quoted(a.body));
     };
     if (!j || !j->is_object() || !j->contains("games")) throw reject();
     BannerSet set;
@@ -313,7 +326,8 @@ void OrbiVanta::constructV1() {
 void OrbiVanta::impressionBannerV1() {
     if (!dataLoaded) return;
     std::string pairs;
-    for (const BannerEntry& e : dataLoaded->games) {
+    for (std::size_t i = 0; i < dataLoaded->withThumbs; ++i) {
+        const BannerEntry& e = dataLoaded->games[i];
         if (!pairs.empty()) pairs += ',';
         pairs += std::to_string(e.campaignId) + "_" + std::to_string(e.gameId);
     }

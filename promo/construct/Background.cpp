@@ -22,7 +22,7 @@ void Background::startLoading(const nlohmann::json& answer) {
     const char* key = h ? "image_h" : "image_v";
     const auto it = answer.is_object() ? answer.find(key) : answer.end();
     const std::string name = it != answer.end() && it->is_string() ? it->get<std::string>() : "";
-    if (name.empty()) return;
+    // No name is no address: the loader reports it.
     LoadThumb::load(Path::icon(name), holder_, true, h);
 }
 

@@ -1,6 +1,7 @@
 #include "promo/utils/Path.h"
 
-#include "promo/Routes.h"
+#include <cctype>
+#include <string_view>
 
 namespace promo {
 
@@ -24,6 +25,55 @@ std::string Path::url() {
     return "https://" + host_ + "index.php?r=";
 }
 
+namespace {
+bool isHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// A path segment as the service names it: what a URL path holds stays, a "%XX" the name
+// already has stays; anything else is escaped.
+std::string segment(const std::string& part) {
+    static const char hex[] = "0123456789ABCDEF";
+    static const std::string_view kept = "-._~!$&'()*+,;=:@";
+    std::string out;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(part[i]);
+        const bool escaped =
+            c == '%' && i + 2 < part.size() && isHex(part[i + 1]) && isHex(part[i + 2]);
+        if (std::isalnum(c) || kept.find(static_cast<char>(c)) != std::string_view::npos ||
+            escaped) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// A parent or same-folder step, also one the name spells with escapes ("%2e%2e", "..%2f").
+bool hasDotStep(const std::string& part) {
+    std::string plain;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        if (part[i] == '%' && i + 2 < part.size() && isHex(part[i + 1]) && isHex(part[i + 2])) {
+            plain += static_cast<char>(std::stoi(part.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            plain += part[i];
+        }
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = plain.find_first_of("/\\", start);
+        const std::string piece = plain.substr(start, end - start);
+        if (piece == "." || piece == "..") return true;
+        if (end == std::string::npos) return false;
+        start = end + 1;
+    }
+}
+}  // namespace
+
 std::string Path::icon(const std::string& name) {
     if (iconHost_.empty() || name.empty() || name.front() == '/') return "";
     // The name stays a path below the uploads folder: no parent steps, query or fragment.
@@ -32,8 +82,8 @@ std::string Path::icon(const std::string& name) {
     for (;;) {
         const std::size_t slash = name.find('/', start);
         const std::string part = name.substr(start, slash - start);
-        if (part.empty() || part == "." || part == "..") return "";
-        path += routes::percentEncode(part);
+        if (part.empty() || hasDotStep(part)) return "";
+        path += segment(part);
         if (slash == std::string::npos) break;
         path += '/';
         start = slash + 1;

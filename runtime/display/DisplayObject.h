@@ -43,7 +43,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     void setScaleY(double v) { setField(scaleY_, v); }
     void setRotation(double degrees);
     void setAlpha(double v) { setField(alpha_, v); }
-    void setVisible(bool v);
+    virtual void setVisible(bool v);
 
     // Size of the content after this node's own scaling and rotation, in parent units.
     double width() const;

@@ -8,6 +8,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/events/InputEvents.h"
+#include "runtime/util/DebugLog.h"
 
 using namespace promo_test;
 using promo::OrbiVanta;
@@ -230,5 +231,87 @@ TEST(Placeholder, PassesItsDrawnGeometryToShow) {
         ASSERT_TRUE(OrbiVanta::back);
         b.holder->removeChild(ph.get());
         EXPECT_FALSE(OrbiVanta::back);
+        // Only the first addition places the banner; its own show lays it out again.
+        b.w.transport->answer(b.w.transport->last("campaign/view&"), bannerSet(2).dump());
+        b.w.settle();
+        b.holder->addChild(ph);
+        b.w.waitMs(100);
+        EXPECT_FALSE(OrbiVanta::back);
+        ph->show();
+        b.w.waitMs(100);
+        EXPECT_TRUE(OrbiVanta::back);
+        rt::DebugLog::clear();
+        std::static_pointer_cast<rt::DisplayObject>(ph)->setVisible(false);
+        EXPECT_FALSE(ph->visible());
+        EXPECT_EQ(rt::DebugLog::lines(), std::vector<std::string>{"[orbivanta] set visible false"});
+    }
+}
+
+// The carousel goes round every entry of the set; only the first `total` get thumbnails,
+// and the others show their names alone.
+TEST(Carousel, CyclesEveryEntryWithThumbnailsForTheFirstTotalOnly) {
+    for (int total : {2, 0}) {
+        SCOPED_TRACE("total " + std::to_string(total));
+        auto set = bannerSet(4);
+        set["total"] = total;
+        Banner b(4, {{"banners", set}});
+        EXPECT_EQ(b.w.transport->count("/images/uploads/b0.png") +
+                      b.w.transport->count("/images/uploads/b1.png") +
+                      b.w.transport->count("/images/uploads/b2.png"),
+                  static_cast<std::size_t>(total));
+        b.showHorizontal();
+        ASSERT_TRUE(OrbiVanta::back) << "a banner is built whatever the total";
+        std::vector<std::string> names, thumbs;
+        for (int k = 0; k < 4; ++k) {
+            names.push_back(OrbiVanta::bannerMc->need<rt::TextField>("txt")->text());
+            thumbs.push_back(b.shown());
+            b.w.waitMs(5100);
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"BANNER GAME 0", "BANNER GAME 1",
+                                                   "BANNER GAME 2", "BANNER GAME 3"}));
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(thumbs[k], k < total ? std::to_string(200 + k) : "") << k;
+    }
+}
+
+// Sets that keep arriving before any show do not pile up thumbnails: a newer set takes over
+// the waiting thumbnails of the pairs it lists, which are the ones the pick would show, and
+// the rest go.
+TEST(Carousel, WaitingThumbnailsDoNotGrowWithEverySetBeforeAShow) {
+    Banner b(3);
+    b.showHorizontal();
+    const std::size_t view = b.w.transport->last("campaign/view&");
+    const std::size_t pictures = b.w.transport->count("/images/uploads/b");
+    b.w.transport->answer(view, bannerSet(4).dump());
+    ASSERT_EQ(OrbiVanta::iconsNext.size(), 4u);
+    const auto first = OrbiVanta::iconsNext[0];
+    for (int k = 0; k < 10; ++k) b.w.transport->answer(view, bannerSet(k % 2 ? 4 : 2).dump());
+    EXPECT_EQ(OrbiVanta::iconsNext.size(), 4u);
+    EXPECT_EQ(OrbiVanta::iconsNext[0], first);
+    // Pairs 2 and 3 went with the sets of two and were asked for again.
+    EXPECT_EQ(b.w.transport->count("/images/uploads/b"), pictures + 4 + 5 * 2);
+    b.showHorizontal();
+    EXPECT_TRUE(OrbiVanta::bannerMc->need<rt::Clip>("icoCont")->contains(first.get()));
+}
+
+// A rejected banner set carries the answer's text on one line, and a background with no
+// picture name says so, as every failed picture does.
+TEST(Carousel, RejectedSetsAndMissingBackgroundsAreReported) {
+    rt::DebugLog::clear();
+    Banner b(2, {{"image_h", ""}});
+    const auto log = rt::DebugLog::lines();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Error: no usable picture address"), log.end());
+    b.showHorizontal();
+    const std::size_t view = b.w.transport->last("campaign/view&");
+    try {
+        b.w.transport->answer(view, "{\"total\":2}\r\n\x1b[31mred\x7f");
+        ADD_FAILURE() << "a set without games is rejected";
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind(OrbiVanta::REJECT_CAMPAIGN, 0), 0u);
+        EXPECT_EQ(std::count_if(what.begin(), what.end(),
+                                [](unsigned char c) { return c < 0x20 || c == 0x7f; }),
+                  0)
+            << what;
     }
 }

@@ -133,6 +133,20 @@ TEST(Overlay, CloseButtonDismissesOnce) {
     EXPECT_EQ(dismissed, 1);
 }
 
+// The overlay's impression goes out when the overlay opens, and not for a node off the
+// stage, where it cannot open.
+TEST(Overlay, OnlyAnOpenedOverlayReportsItsImpression) {
+    Overlay o(3);
+    const auto impressions = [&] { return o.w.transport->count("sendData/moreappsImpression"); };
+    EXPECT_TRUE(o.view().visible());
+    EXPECT_EQ(impressions(), 1u);
+    o.view().setVisible(false);
+    rt::Container offStage;
+    OrbiVanta::showMoreGamesApp(offStage);
+    EXPECT_FALSE(o.view().visible());
+    EXPECT_EQ(impressions(), 1u);
+}
+
 namespace {
 // The parts of a screen that a session changes: scroll, pool order and each row's state.
 std::vector<std::string> screenState(const View& v) {

@@ -373,3 +373,40 @@ TEST(Logging, DebugLogKeepsTheTextAndAnnouncesIt) {
     EXPECT_EQ(OrbiVanta::testEventText, "hello");
     EXPECT_EQ(logged.n, 1);
 }
+
+// A picture name goes on the path as the service gives it: only what a URL path cannot hold
+// is escaped, escapes it already has stay, and a name that steps out of the uploads folder,
+// however it spells the step, gives no address.
+TEST(Routes, PictureNamesStayBelowTheUploadsFolder) {
+    promo::Path::configure("svc.test:8443", "pics.test");
+    const struct {
+        const char* name;
+        const char* path;  // after "http://pics.test/images/uploads/"; nullptr: no address
+    } cases[] = {
+        {"g1.png", "g1.png"},
+        {"a%20b.png", "a%20b.png"},
+        {"a b.png", "a%20b.png"},
+        {"dir/sub/x.jpg", "dir/sub/x.jpg"},
+        {"x.png?v=2#top", "x.png%3Fv=2%23top"},
+        {"é.png", "%C3%A9.png"},
+        {"100%.png", "100%25.png"},
+        {"a%2.png", "a%252.png"},
+        {"(1)+~'.png", "(1)+~'.png"},
+        {"..", nullptr},
+        {"../x.png", nullptr},
+        {"a/../x.png", nullptr},
+        {"%2e%2e/x.png", nullptr},
+        {"..%2Fx.png", nullptr},
+        {"a%5c..%5cx.png", nullptr},
+        {"./x.png", nullptr},
+        {"/x.png", nullptr},
+        {"a//x.png", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string got = promo::Path::icon(c.name);
+        EXPECT_EQ(got, c.path ? std::string("http://pics.test/images/uploads/") + c.path : "")
+            << c.name;
+    }
+    promo::Path::reset();
+}
