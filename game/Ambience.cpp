@@ -124,7 +124,10 @@ void Ambience::loops() {
                           });
         if (!kept) clear(s);
     }
-    for (const auto& [host, symbol] : want) {
+    for (const auto& wanted : want) {
+        // Named, not bound: clang 14 lambdas cannot capture a structured binding.
+        const auto& host = wanted.first;
+        const auto& symbol = wanted.second;
         if (!host) continue;
         const bool there = std::any_of(shown_.begin(), shown_.end(), [&](const Shown& s) {
             return s.clip && !s.once && s.host.lock() == host;
