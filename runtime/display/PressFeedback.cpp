@@ -36,7 +36,9 @@ double springOut(double t) {
 DisplayObject* PressFeedback::pressable(DisplayObject* hit) const {
     for (DisplayObject* n = hit; n && n != &stage_; n = n->parent()) {
         if (n->parent() == &stage_) return nullptr;  // a screen or a dialog as a whole
-        if (!n->hasEventListener(events::MOUSE_DOWN) && !n->hasEventListener(events::CLICK))
+        // A button may act on down, on release over it, or on the click.
+        if (!n->hasEventListener(events::MOUSE_DOWN) && !n->hasEventListener(events::MOUSE_UP) &&
+            !n->hasEventListener(events::CLICK))
             continue;
         const Rect b = n->stageBounds();
         if (b.w * b.h > kMaxShare * stage_.stageWidth() * stage_.stageHeight()) return nullptr;
