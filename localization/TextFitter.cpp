@@ -278,7 +278,6 @@ class WrapPass {
         const double limit = boxWidth_ + 1 - kWidthMarginPx;
         if ((estimate + margin) * dScl_ < limit) return false;
         if ((estimate - margin) * dScl_ >= limit) return true;
-        ++fitter_.exactChecks_;
         return threshold(
             fitter_.measurer_.measure(lineText(first, last, alone), format_, language_).width);
     }
@@ -343,7 +342,6 @@ bool TextFitter::sizeTest(const std::string& text, const rt::TextFormat& format,
     const double w = at.width * scale, h = at.height * scale;
     const bool low = fits(w - margin, h - margin), high = fits(w + margin, h + margin);
     if (low == high) return low;
-    ++exactChecks_;
     const auto exact = measurer_.measure(text, format, language);
     return fits(exact.width, exact.height);
 }

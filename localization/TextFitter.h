@@ -69,7 +69,6 @@ class TextFitter {
     void setObserver(std::function<void(const FitRequest&)> observer) {
         observer_ = std::move(observer);
     }
-    std::size_t exactChecks() const { return exactChecks_; }
     // Code points laid out at once when estimating a long text (tests make it small).
     void setStretchLength(int codePoints) { stretchLength_ = codePoints; }
     void forget() { fits_.clear(); }
@@ -85,7 +84,6 @@ class TextFitter {
                   const std::string& language, Test fits);
 
     rt::TextMeasurer& measurer_;
-    std::size_t exactChecks_ = 0;
     int stretchLength_ = 2048;
     std::string startsOf_;
     std::vector<std::size_t> starts_;

@@ -65,9 +65,9 @@ void GameRoot::frame1() {
     chartboostSoundOff = false;
     chartBoostInterstitial = false;
     if (components_.startSecondNetwork) components_.startSecondNetwork(*this);
+    // Every backend draws the stage over its whole output, each axis scaled on its own, so
+    // exact fit and full screen need no setting; the alignment stays the stage's.
     st.setAlign(rt::StageAlign::TopLeft);
-    st.setScaleMode(rt::ScaleMode::ExactFit);
-    st.setDisplayState(rt::DisplayState::FullScreenInteractive);
     stop();
     if (!leaveui && components_.makeLeaveUi) leaveui = components_.makeLeaveUi(st, *this);
     if (components_.hidePrivacyPanel) components_.hidePrivacyPanel(*this);

@@ -73,12 +73,6 @@ Matrix DisplayObject::concatenatedMatrix() const {
     return m;
 }
 
-Rect DisplayObject::boundsIn(const DisplayObject* space) const {
-    Matrix m = concatenatedMatrix();
-    if (space) m = space->concatenatedMatrix().inverted() * m;
-    return m.apply(localBounds());
-}
-
 double DisplayObject::width() const {
     return localMatrix().apply(localBounds()).w;
 }

@@ -73,7 +73,6 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     Point globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
     // Content bounds in own coordinates.
     virtual Rect localBounds() const { return {}; }
-    Rect boundsIn(const DisplayObject* space) const;
     Rect stageBounds() const { return concatenatedMatrix().apply(localBounds()); }
     // True when the point (own coordinates) is on drawn content. The stage's hit test asks
     // this of leaves only, with the point already in the leaf's coordinates; a leaf with

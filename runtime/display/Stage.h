@@ -9,9 +9,7 @@ namespace rt {
 
 class Loop;
 
-enum class ScaleMode { ExactFit, ShowAll, NoScale };
 enum class StageAlign { TopLeft, Center };
-enum class DisplayState { Normal, FullScreenInteractive };
 
 // Top of the display tree. Runs the per-frame work of the tree and routes pointer
 // input through hit testing. Coordinates are scene units (the stage size).
@@ -26,12 +24,8 @@ class Stage : public Container {
     int frameRate() const;
     Loop& loop() const { return loop_; }
 
-    ScaleMode scaleMode() const { return scaleMode_; }
-    void setScaleMode(ScaleMode m) { scaleMode_ = m; }
     StageAlign align() const { return align_; }
     void setAlign(StageAlign a) { align_ = a; }
-    DisplayState displayState() const { return displayState_; }
-    void setDisplayState(DisplayState s) { displayState_ = s; }
 
     // One frame at the loop time given: posted work, timers, tweens, playheads, ticks.
     void tick(double nowMs);
@@ -63,9 +57,7 @@ class Stage : public Container {
 
     double width_, height_;
     Loop& loop_;
-    ScaleMode scaleMode_ = ScaleMode::ExactFit;
     StageAlign align_ = StageAlign::TopLeft;
-    DisplayState displayState_ = DisplayState::Normal;
     Point mouse_;
     std::weak_ptr<DisplayObject> hover_, pressed_, dragged_;
     Point dragOffset_;

@@ -85,10 +85,6 @@ const std::vector<std::pair<int, Library::FrameScript>>* Library::frameScripts(
     return it == scripts_.end() ? nullptr : &it->second;
 }
 
-bool Library::hasClass(const std::string& name) const {
-    return factories_.count(name) || symbols_.count(name);
-}
-
 std::vector<std::string> Library::boundClassNames() const {
     std::set<std::string> names;
     for (const auto& entry : factories_) names.insert(entry.first);

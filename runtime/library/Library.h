@@ -43,7 +43,6 @@ class Library {
     void registerFrameScript(const std::string& className, int frame, FrameScript s);
     const std::vector<std::pair<int, FrameScript>>* frameScripts(
         const std::string& className) const;
-    bool hasClass(const std::string& name) const;
     // Every class name that code is bound to (a C++ class or frame scripts), sorted.
     std::vector<std::string> boundClassNames() const;
     // A new, not yet initialised instance of a class, or null when no such class exists.

@@ -36,7 +36,6 @@ class AdSdk;
 class SdkFullScreenAd : public EventDispatcher {
   public:
     ~SdkFullScreenAd() override;
-    bool isShowing() const { return view_ != nullptr; }
     // Closes a showing ad as its close button does.
     void close();
     // A tap on the showing ad: the player goes to the advertiser and comes back later.

@@ -46,7 +46,6 @@ class InterstitialNetworkSdk : public EventDispatcher {
     void cacheInterstitial(const std::string& location);
     bool hasInterstitial(const std::string& location) const;
     void setAutoCacheAds(bool on) { autoCache_ = on; }
-    bool autoCacheAds() const { return autoCache_; }
     void showInterstitial(const std::string& location);
     void cacheMoreApps(const std::string& location);
     void showMoreApps(const std::string& location);

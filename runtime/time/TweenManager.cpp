@@ -21,10 +21,6 @@ void TweenManager::kill(TweenId id) {
     std::erase_if(tweens_, [id](const Running& r) { return r.id == id; });
 }
 
-void TweenManager::killTweensOf(const void* target) {
-    std::erase_if(tweens_, [target](const Running& r) { return r.key == target; });
-}
-
 bool TweenManager::active(TweenId id) const {
     return std::any_of(tweens_.begin(), tweens_.end(),
                        [id](const Running& r) { return r.id == id; });

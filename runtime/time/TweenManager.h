@@ -38,7 +38,6 @@ class TweenManager {
 
     TweenId start(TweenParams params);
     void kill(TweenId id);
-    void killTweensOf(const void* target);
     bool active(TweenId id) const;
     std::size_t count() const { return tweens_.size(); }
     void update(double nowMs);

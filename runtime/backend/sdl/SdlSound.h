@@ -21,7 +21,6 @@ class SdlSound : public SoundSystem {
     std::shared_ptr<SoundChannel> play(const std::string& sound, double startMs, int loops,
                                        double volume, double pan) override;
     void stopAll() override;
-    bool deviceOpen() const { return open_; }
 
   private:
     Mix_Chunk* chunk(const std::string& name);
