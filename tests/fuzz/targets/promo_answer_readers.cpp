@@ -11,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto n = answers::asInt(*j)) FUZZ_CHECK(answers::asInt(nlohmann::json(*n)) == n);
     try {
         const auto set = answers::bannerSet(*j);
-        FUZZ_CHECK(set.games.size() <= static_cast<std::size_t>(std::max(set.total, 0)));
+        // Every usable entry is kept; thumbnails only for those among the first `total`.
+        FUZZ_CHECK(set.withThumbs <= set.games.size());
+        FUZZ_CHECK(set.withThumbs <= static_cast<std::size_t>(std::max(set.total, 0)));
     } catch (const std::invalid_argument&) {
     }
     try {
