@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +30,7 @@
 using namespace promo_test;
 using promo::OrbiVanta;
 using promo_service::Fault;
+using promo_service::FaultOn;
 using promo_service::PromoService;
 
 namespace {
@@ -37,11 +39,15 @@ const std::string kKey = "0123456789abcdef0123456789abcdef";
 // The reference service on loopback ports of its own, and a client that reaches it over
 // TLS, trusting only the service's test authority besides the system's.
 struct Live {
-    explicit Live(Fault fault = Fault::None, std::filesystem::path dataDir = freshDir("w"))
+    // `set` names a fixture set beside the default one ("v1" serves fixtures-v1).
+    explicit Live(Fault fault = Fault::None, std::filesystem::path dataDir = freshDir("w"),
+                  const std::string& set = "", FaultOn on = FaultOn::Api)
         : w(std::move(dataDir)) {
         PromoService::Options o;
-        o.fixtures = std::filesystem::path(NEST_SOURCE_DIR) / "tools/promo-service/fixtures";
+        o.fixtures = std::filesystem::path(NEST_SOURCE_DIR) /
+                     ("tools/promo-service/fixtures" + (set.empty() ? "" : "-" + set));
         o.fault = fault;
+        o.faultOn = on;
         // Long enough to outlast any test; held answers go when the test releases them.
         o.slowMs = 20000;
         service = std::make_unique<PromoService>(o);
@@ -75,6 +81,21 @@ struct Live {
         }
         w.settle();
     }
+    // The carousel in a holder on the stage.
+    std::shared_ptr<rt::Container> showBanner() {
+        auto holder = std::make_shared<rt::Container>();
+        w.stage->addChild(holder);
+        OrbiVanta::show("horizontal", 0, 0, 800, 270, *holder, 64, 12, 724, 248, 235);
+        run(10);
+        return holder;
+    }
+    // Opens the overlay, chooses its first row and the banner's first thumbnail: every
+    // report but the strip's.
+    void chooseEverything() {
+        OrbiVanta::showMoreGamesApp(*w.stage);
+        OrbiVanta::moreAppSendClick(*OrbiVanta::moreGamesApp->getGameInfo(0));
+        OrbiVanta::icons.at(0)->dispatchEvent(rt::events::MOUSE_UP);
+    }
     std::vector<std::string> apiLog() const {
         std::vector<std::string> out;
         for (const auto& r : service->requests())
@@ -98,13 +119,8 @@ TEST(Service, EveryRouteArrivesAsTheServiceReadsIt) {
     EXPECT_EQ(OrbiVanta::master_id, 5000);
     EXPECT_TRUE(OrbiVanta::moreGamesEnable);
     ASSERT_EQ(OrbiVanta::moreGamesApp->viewList().size(), 22u);
-    auto holder = std::make_shared<rt::Container>();
-    l.w.stage->addChild(holder);
-    OrbiVanta::show("horizontal", 0, 0, 800, 270, *holder, 64, 12, 724, 248, 235);
-    l.run(10);
-    OrbiVanta::showMoreGamesApp(*l.w.stage);
-    OrbiVanta::moreAppSendClick(*OrbiVanta::moreGamesApp->getGameInfo(0));
-    OrbiVanta::icons.at(0)->dispatchEvent(rt::events::MOUSE_UP);
+    auto holder = l.showBanner();
+    l.chooseEverything();
     OrbiVanta::bannerVersion = 1;
     OrbiVanta::show("horizontal", 0, 0, 800, 270, *holder, 64, 12, 724, 248, 235);
     l.run(10);
@@ -132,6 +148,7 @@ TEST(Service, EveryRouteArrivesAsTheServiceReadsIt) {
     std::sort(got.begin(), got.end());
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(got, sorted);
+    EXPECT_EQ(l.service->refusedReports(), std::vector<std::string>{});
     // The store link went to the link opener; icons came over plain HTTP.
     EXPECT_EQ(l.w.links.opened().size(), 2u);
     bool icons = false;
@@ -388,5 +405,218 @@ TEST(HostileService, EveryModeStaysWithinItsBound) {
         std::cout << promo_service::faultName(r.mode) << ": " << r.measured << " " << value
                   << " (bound " << r.bound << ")\n";
         EXPECT_LE(value, r.bound);
+    }
+}
+
+namespace {
+
+// Frames with the loop's clock and the network's completions, never waiting for answers
+// the service holds.
+void ticks(Live& l, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        l.w.loop.runPosted();
+        l.w.tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    l.w.loop.runPosted();
+}
+
+std::vector<std::string> stripGames() {
+    std::vector<std::string> ids;
+    if (OrbiVanta::_thumbsContainer)
+        for (const auto& c : OrbiVanta::_thumbsContainer->children())
+            if (auto f = std::dynamic_pointer_cast<promo::Frame1>(c)) ids.push_back(f->game_id());
+    return ids;
+}
+
+}  // namespace
+
+// Each fixture set beside the default one drives a path of the client the default never
+// takes.
+TEST(FixtureSets, TheClientFollowsEveryFormTheServiceServes) {
+    const struct {
+        const char* set;
+        int version, align;  // given to init
+        std::function<void(Live&, rt::Container&)> check;
+    } rows[] = {
+        {"v1", 2, 0,
+         [](Live& l, rt::Container& holder) {
+             EXPECT_EQ(OrbiVanta::bannerVersion, 1);
+             EXPECT_EQ(stripGames(), (std::vector<std::string>{"301", "304", "307"}));
+             // The next show builds the strip from the next set.
+             OrbiVanta::show("horizontal", 0, 0, 800, 270, holder, 64, 12, 724, 248, 235);
+             l.run(10);
+             EXPECT_EQ(stripGames(), (std::vector<std::string>{"302", "305", "308"}));
+         }},
+        {"align-start", 2, 0,
+         [](Live&, rt::Container&) {
+             EXPECT_EQ(OrbiVanta::bannerAlign, -1);
+             ASSERT_TRUE(OrbiVanta::bannerMc);
+             EXPECT_LT(OrbiVanta::bannerMc->x(), 400);
+         }},
+        {"align-end", 2, 0,
+         [](Live&, rt::Container&) {
+             EXPECT_EQ(OrbiVanta::bannerAlign, 1);
+             ASSERT_TRUE(OrbiVanta::bannerMc);
+             EXPECT_GT(OrbiVanta::bannerMc->x(), 400);
+         }},
+        {"total-below", 2, 0,
+         [](Live&, rt::Container&) {
+             // Thumbnails for the first two; the carousel still holds all five.
+             ASSERT_TRUE(OrbiVanta::dataLoaded);
+             EXPECT_EQ(OrbiVanta::dataLoaded->games.size(), 5u);
+             EXPECT_EQ(OrbiVanta::icons.size(), 2u);
+             EXPECT_EQ(OrbiVanta::moreGamesApp->viewList().size(), 12u);
+         }},
+        {"total-zero", 2, 0,
+         [](Live&, rt::Container&) {
+             EXPECT_FALSE(OrbiVanta::moreGamesEnable);
+             EXPECT_TRUE(OrbiVanta::icons.empty());
+         }},
+        {"sparse", 1, 1,
+         [](Live&, rt::Container&) {
+             // Absent fields leave what init was given.
+             EXPECT_EQ(OrbiVanta::bannerVersion, 1);
+             EXPECT_EQ(OrbiVanta::bannerAlign, 1);
+             ASSERT_EQ(OrbiVanta::moreGamesApp->viewList().size(), 22u);
+             const auto first = OrbiVanta::moreGamesApp->getGameInfo(0);
+             EXPECT_EQ(first->priority, 0);
+             EXPECT_EQ(first->featured, 0);
+         }},
+        {"many", 2, 0,
+         [](Live& l, rt::Container&) {
+             ASSERT_EQ(OrbiVanta::moreGamesApp->viewList().size(), 200u);
+             OrbiVanta::showMoreGamesApp(*l.w.stage);
+             l.run(5);
+             EXPECT_TRUE(OrbiVanta::moreGamesApp->hide());
+             std::size_t pairs = 0;
+             for (const auto& r : l.service->requests())
+                 if (r.query.find("moreappsImpression") != std::string::npos)
+                     pairs = 1 + std::count(r.query.begin(), r.query.end(), ',');
+             EXPECT_EQ(pairs, 200u);
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.set);
+        Live l(Fault::None, freshDir("w"), r.set);
+        OrbiVanta::init(kKey, r.version, r.align);
+        l.run();
+        ASSERT_EQ(OrbiVanta::getAuthLoaded, 1);
+        auto holder = l.showBanner();
+        r.check(l, *holder);
+        EXPECT_EQ(l.service->refusedReports(), std::vector<std::string>{});
+    }
+}
+
+// Faults on the pictures alone: the overlay opens from the answer, and the icons come once
+// the service recovers, after attempts spaced out rather than one per frame.
+TEST(FaultOn, PicturesSlowOrFailingLeaveTheOverlayAndComeLater) {
+    for (const Fault fault : {Fault::Slow, Fault::ServerError}) {
+        SCOPED_TRACE(promo_service::faultName(fault));
+        Live l(fault, freshDir("w"), "", FaultOn::Pictures);
+        OrbiVanta::init(kKey);
+        ticks(l, 60);
+        ASSERT_EQ(OrbiVanta::getAuthLoaded, 1) << "the API is healthy";
+        OrbiVanta::showMoreGamesApp(*l.w.stage);
+        ticks(l, 90);
+        const auto first = OrbiVanta::moreGamesApp->getGameInfo(0);
+        EXPECT_FALSE(first->icon_loaded);
+        if (fault == Fault::Slow) {
+            EXPECT_GT(l.service->holding(), 0);
+        }
+        std::map<std::string, int> fetches;
+        for (const auto& r : l.service->requests())
+            if (r.path.rfind("/images/uploads/g", 0) == 0) ++fetches[r.path];
+        ASSERT_FALSE(fetches.empty());
+        for (const auto& [path, n] : fetches) EXPECT_LE(n, 4) << path;
+        l.service->setFault(Fault::None);
+        l.service->release();
+        ticks(l, 240);
+        l.run(5);
+        EXPECT_TRUE(first->icon_loaded);
+        EXPECT_TRUE(OrbiVanta::moreGamesApp->hide()) << "the overlay stayed open";
+    }
+}
+
+// Every fault on the reports alone: the service serves it there and nowhere else, and the
+// client sends every report and carries on.
+TEST(FaultOn, ReportsMisbehaveAndTheClientCarriesOn) {
+    for (const Fault fault : {Fault::ServerError, Fault::Truncated, Fault::Malformed, Fault::Huge,
+                              Fault::RedirectFile, Fault::SuccessFalse}) {
+        SCOPED_TRACE(promo_service::faultName(fault));
+        Live l(fault, freshDir("w"), "", FaultOn::Reports);
+        OrbiVanta::init(kKey);
+        l.run();
+        ASSERT_EQ(OrbiVanta::getAuthLoaded, 1);
+        l.showBanner();
+        l.chooseEverything();
+        l.run(10);
+        EXPECT_TRUE(OrbiVanta::moreGamesEnable);
+        int reports = 0;
+        for (const auto& r : l.service->requests())
+            reports += r.query.find("sendData/") != std::string::npos;
+        EXPECT_EQ(reports, 4);
+    }
+}
+
+// The report checks, sent straight to the service: every form the client sends is taken,
+// and a report that strays from its form is answered with an error. A fault on the reports
+// acts on them only.
+TEST(Reports, TheServiceChecksEachReportsForm) {
+    Live l;
+    httplib::Client http("127.0.0.1", l.service->httpPort());
+    // Sent as the client writes them.
+    http.set_url_encode(false);
+    const std::string tail = "&master_id=5000&device_id=dev-0001";
+    const struct {
+        const char* what;
+        std::string query, body;  // a body is sent by POST
+        int status;
+    } rows[] = {
+        {"carousel impression", "sendData/impression&id_campaign=41" + tail + "&game_id=301", "",
+         200},
+        {"strip impression",
+         "sendData/impression/&id_campaigns=41_301,44_304&master_id5000&device_iddev-0001", "",
+         200},
+        {"list impression", "sendData/moreappsImpression&id_campaigns=41_301,42_302" + tail, "",
+         200},
+        {"list impression before any list", "sendData/moreappsImpression&id_campaigns=" + tail, "",
+         200},
+        {"list click", "sendData/moreappsClick&id_campaign=41&game_id=301" + tail, "", 200},
+        {"banner click", "sendData/click",
+         "id_game=301&device_id=dev-0001&creative_id=41&master_id=5000", 200},
+        {"an escaped device",
+         "sendData/impression&id_campaign=41&master_id=0&device_id=a%2Fb&game_id=301", "", 200},
+        {"strip impression with =", "sendData/impression/&id_campaigns=41_301" + tail, "", 400},
+        {"no game", "sendData/impression&id_campaign=41" + tail, "", 400},
+        {"text for an id", "sendData/moreappsClick&id_campaign=x&game_id=301" + tail, "", 400},
+        {"a broken pair", "sendData/moreappsImpression&id_campaigns=41-301" + tail, "", 400},
+        {"fields out of order", "sendData/moreappsClick&game_id=301&id_campaign=41" + tail, "",
+         400},
+        {"no device",
+         "sendData/moreappsClick&id_campaign=41&game_id=301&master_id=5000&device_id=", "", 400},
+        {"click by GET", "sendData/click&id_game=301&device_id=d&creative_id=41&master_id=1", "",
+         400},
+        {"unknown report", "sendData/install" + tail, "", 400},
+    };
+    auto send = [&](const auto& r) {
+        const std::string target = "/index.php?r=" + r.query;
+        auto res = r.body.empty() ? http.Get(target)
+                                  : http.Post(target, r.body, "application/x-www-form-urlencoded");
+        return res ? res->status : -1;
+    };
+    for (const auto& r : rows) EXPECT_EQ(send(r), r.status) << r.what;
+    EXPECT_EQ(l.service->refusedReports().size(), 8u);
+
+    // Where the fault acts.
+    const std::string auth = "getAuth/index&key=" + kKey + "&udid=d";
+    for (const FaultOn on : {FaultOn::Api, FaultOn::Reports, FaultOn::All}) {
+        SCOPED_TRACE(promo_service::faultOnName(on));
+        l.service->setFault(Fault::ServerError);
+        l.service->setFaultOn(on);
+        const bool api = on != FaultOn::Reports, reports = on != FaultOn::Api;
+        EXPECT_EQ(send(rows[0]), reports ? 500 : 200);
+        EXPECT_EQ(http.Get("/index.php?r=" + auth)->status, api ? 500 : 200);
+        EXPECT_EQ(http.Get("/images/uploads/g01.png")->status, on == FaultOn::All ? 500 : 200);
     }
 }

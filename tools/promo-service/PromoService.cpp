@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -51,6 +52,144 @@ bool plainName(const std::string& name) {
     for (unsigned char c : name)
         if (!std::isalnum(c) && c != '_' && c != '-' && c != '.') return false;
     return true;
+}
+
+// The report forms the client sends, field by field in their order. A glued field is
+// its key directly followed by the value, with no "=" (the version-1 impression).
+enum class Kind { Int, Pairs, PairsOrNone, Text };
+struct Field {
+    const char* key;
+    Kind kind;
+    bool glued = false;
+};
+struct ReportForm {
+    const char* route;
+    const char* method;
+    bool inBody;
+    std::vector<Field> fields;
+};
+
+const std::vector<ReportForm>& reportForms() {
+    static const std::vector<ReportForm> forms = {
+        {"sendData/impression",
+         "GET",
+         false,
+         {{"id_campaign", Kind::Int},
+          {"master_id", Kind::Int},
+          {"device_id", Kind::Text},
+          {"game_id", Kind::Int}}},
+        {"sendData/impression/",
+         "GET",
+         false,
+         {{"id_campaigns", Kind::Pairs},
+          {"master_id", Kind::Int, true},
+          {"device_id", Kind::Text, true}}},
+        // Empty until a list answer came in this process.
+        {"sendData/moreappsImpression",
+         "GET",
+         false,
+         {{"id_campaigns", Kind::PairsOrNone},
+          {"master_id", Kind::Int},
+          {"device_id", Kind::Text}}},
+        {"sendData/moreappsClick",
+         "GET",
+         false,
+         {{"id_campaign", Kind::Int},
+          {"game_id", Kind::Int},
+          {"master_id", Kind::Int},
+          {"device_id", Kind::Text}}},
+        {"sendData/click",
+         "POST",
+         true,
+         {{"id_game", Kind::Int},
+          {"device_id", Kind::Text},
+          {"creative_id", Kind::Int},
+          {"master_id", Kind::Int}}},
+    };
+    return forms;
+}
+
+bool isInt(std::string_view v) {
+    if (!v.empty() && v[0] == '-') v.remove_prefix(1);
+    return !v.empty() && v.size() <= 10 &&
+           std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Letters, digits, "-", "_", "." and percent escapes: a value as the client encodes it.
+bool isEncodedText(std::string_view v) {
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const unsigned char c = v[i];
+        if (c == '%') {
+            if (i + 2 >= v.size() || !std::isxdigit(static_cast<unsigned char>(v[i + 1])) ||
+                !std::isxdigit(static_cast<unsigned char>(v[i + 2])))
+                return false;
+            i += 2;
+        } else if (!std::isalnum(c) && c != '-' && c != '_' && c != '.') {
+            return false;
+        }
+    }
+    return !v.empty();
+}
+
+bool isPairs(std::string_view v) {
+    for (;;) {
+        const auto comma = v.find(',');
+        const auto pair = v.substr(0, comma);
+        const auto cut = pair.find('_');
+        if (cut == std::string_view::npos || !isInt(pair.substr(0, cut)) ||
+            !isInt(pair.substr(cut + 1)))
+            return false;
+        if (comma == std::string_view::npos) return true;
+        v.remove_prefix(comma + 1);
+    }
+}
+
+bool valueFits(Kind k, std::string_view v) {
+    switch (k) {
+        case Kind::Int:
+            return isInt(v);
+        case Kind::Pairs:
+            return isPairs(v);
+        case Kind::PairsOrNone:
+            return v.empty() || isPairs(v);
+        default:
+            return isEncodedText(v);
+    }
+}
+
+std::vector<std::string_view> splitAmp(std::string_view s) {
+    std::vector<std::string_view> parts;
+    for (std::size_t at = 0; at <= s.size();) {
+        const auto amp = std::min(s.find('&', at), s.size());
+        parts.push_back(s.substr(at, amp - at));
+        at = amp + 1;
+    }
+    return parts;
+}
+
+// Empty when the report has its form, else what is wrong with it.
+std::string reportError(const std::string& route, const std::string& method, std::string_view query,
+                        std::string_view body) {
+    const auto& forms = reportForms();
+    auto form = std::find_if(forms.begin(), forms.end(),
+                             [&](const ReportForm& f) { return route == f.route; });
+    if (form == forms.end()) return "unknown report";
+    if (method != form->method) return "sent by " + method;
+    auto parts = splitAmp(query);
+    // The query starts with the route itself.
+    parts.erase(parts.begin());
+    if (form->inBody) {
+        if (!parts.empty()) return "fields in the query";
+        parts = splitAmp(body);
+    }
+    if (parts.size() != form->fields.size()) return "wrong number of fields";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Field& f = form->fields[i];
+        const std::string key = std::string(f.key) + (f.glued ? "" : "=");
+        if (parts[i].substr(0, key.size()) != key) return std::string("no ") + f.key + " here";
+        if (!valueFits(f.kind, parts[i].substr(key.size()))) return std::string("bad ") + f.key;
+    }
+    return "";
 }
 
 const char* kPolicy = R"(<!DOCTYPE html>
@@ -138,7 +277,27 @@ const char* faultName(Fault f) {
     return "none";
 }
 
-PromoService::PromoService(Options options) : options_(std::move(options)), fault_(options_.fault) {
+FaultOn faultOnFromName(const std::string& name) {
+    for (FaultOn on : {FaultOn::Api, FaultOn::Pictures, FaultOn::Reports, FaultOn::All})
+        if (name == faultOnName(on)) return on;
+    throw std::invalid_argument("unknown fault target " + name);
+}
+
+const char* faultOnName(FaultOn on) {
+    switch (on) {
+        case FaultOn::Pictures:
+            return "pictures";
+        case FaultOn::Reports:
+            return "reports";
+        case FaultOn::All:
+            return "all";
+        default:
+            return "api";
+    }
+}
+
+PromoService::PromoService(Options options)
+    : options_(std::move(options)), fault_(options_.fault), faultOn_(options_.faultOn) {
     fixture_ = json::parse(readFile(options_.fixtures / "games.json"));
     ca_ = std::make_unique<TestCa>();
     rogue_ = std::make_unique<TestCa>();
@@ -200,6 +359,11 @@ std::vector<LoggedRequest> PromoService::requests() const {
     return log_;
 }
 
+std::vector<std::string> PromoService::refusedReports() const {
+    std::lock_guard lock(mutex_);
+    return refused_;
+}
+
 void PromoService::release() {
     {
         std::lock_guard lock(mutex_);
@@ -219,6 +383,7 @@ void PromoService::hold() {
 void PromoService::clearLog() {
     std::lock_guard lock(mutex_);
     log_.clear();
+    refused_.clear();
 }
 
 void PromoService::log(const std::string& scheme, const httplib::Request& req) {
@@ -249,21 +414,39 @@ void PromoService::routes(httplib::Server& s, const std::string& scheme) {
           });
 }
 
+Fault PromoService::faultFor(Target t) const {
+    const FaultOn on = faultOn_;
+    const bool covered = on == FaultOn::All || (t == Target::Api && on == FaultOn::Api) ||
+                         (t == Target::Pictures && on == FaultOn::Pictures) ||
+                         (t == Target::Reports && on == FaultOn::Reports);
+    return covered ? fault_.load() : Fault::None;
+}
+
+std::filesystem::path PromoService::imagesDir() const {
+    // A set may share another set's pictures.
+    return options_.fixtures / fixture_.value("images", std::string("images"));
+}
+
 void PromoService::image(const httplib::Request& req, httplib::Response& res) {
     const std::string name = req.matches[1];
     if (!plainName(name)) {
         res.status = 404;
         return;
     }
-    if (fault_ == Fault::BadImages) {
+    const Fault f = faultFor(Target::Pictures);
+    if (fault_ == Fault::BadImages || f == Fault::Malformed) {
         res.set_content("this is not a picture", "image/png");
         return;
     }
+    std::string picture;
     try {
-        res.set_content(readFile(options_.fixtures / "images" / name), "image/png");
+        picture = readFile(imagesDir() / name);
     } catch (const std::exception&) {
         res.status = 404;
+        return;
     }
+    if (misbehave(f, "http", req, res, picture, "image/png")) return;
+    res.set_content(picture, "image/png");
 }
 
 json PromoService::game(int n) const {
@@ -287,8 +470,9 @@ std::string stacked(char letter, std::size_t n) {
 std::string PromoService::title(const json& g) const {
     const std::string t = g["title"];
     if (g["id_game"] != 301) return t;
-    if (fault_ == Fault::Zalgo) return stacked(t.empty() ? 'a' : t[0], 30'000) + t;
-    if (fault_ == Fault::Names) {
+    const Fault f = faultFor(Target::Api);
+    if (f == Fault::Zalgo) return stacked(t.empty() ? 'a' : t[0], 30'000) + t;
+    if (f == Fault::Names) {
         std::string longer = t;
         while (longer.size() < 300'000) longer += " " + t;
         return longer;
@@ -307,7 +491,10 @@ json PromoService::bannerSet(std::size_t which) const {
                          {"market_url", g["market_url"]},
                          {"name", title(g)}});
     }
-    return {{"total", games.size()}, {"games", games}};
+    // A set may announce fewer entries than it holds.
+    const json& totals = fixture_.value("bannerTotals", json::array());
+    const json total = totals.empty() ? json(games.size()) : totals[which % totals.size()];
+    return {{"total", total}, {"games", games}};
 }
 
 json PromoService::moreApps(const std::string& installed) const {
@@ -317,16 +504,19 @@ json PromoService::moreApps(const std::string& installed) const {
     for (const auto& g : fixture_["games"]) {
         // A game that is already on the device is not offered again.
         if (installed.find(g["key"].get<std::string>()) != std::string::npos) continue;
-        games.push_back({{"campaign_id", g["campaign_id"]},
-                         {"id_game", g["id_game"]},
-                         {"title", title(g)},
-                         {"icon_url", iconBase + g["icon"].get<std::string>()},
-                         {"icon_last_update", g["icon_last_update"]},
-                         {"market_url", g["market_url"]},
-                         {"priority", g["priority"]},
-                         {"featured", g["featured"]}});
+        json entry = {{"campaign_id", g["campaign_id"]},
+                      {"id_game", g["id_game"]},
+                      {"title", title(g)},
+                      {"icon_url", iconBase + g["icon"].get<std::string>()},
+                      {"icon_last_update", g["icon_last_update"]},
+                      {"market_url", g["market_url"]},
+                      {"priority", g["priority"]},
+                      {"featured", g["featured"]}};
+        for (const auto& k : fixture_.value("omitMoreApps", json::array()))
+            entry.erase(k.get<std::string>());
+        games.push_back(std::move(entry));
     }
-    return {{"total", games.size()}, {"games", games}};
+    return {{"total", fixture_.value("moreAppsTotal", json(games.size()))}, {"games", games}};
 }
 
 std::string PromoService::apiAnswer(const std::string& route, const httplib::Request& req) {
@@ -343,24 +533,27 @@ std::string PromoService::apiAnswer(const std::string& route, const httplib::Req
             if (it == udids_.end()) udids_.push_back(udid), it = udids_.end() - 1;
             master = 5000 + static_cast<int>(it - udids_.begin());
         }
-        if (!known || udid.empty() || fault_ == Fault::SuccessFalse)
+        if (!known || udid.empty() || faultFor(Target::Api) == Fault::SuccessFalse)
             return json{{"success", false}, {"master_id", master}}.dump();
-        return json{{"success", true},
-                    {"master_id", master},
-                    {"image_h", fixture_["image_h"]},
-                    {"image_v", fixture_["image_v"]},
-                    {"banners", bannerSet(0)},
-                    {"moreapps", moreApps(installed)},
-                    {"banner_version", 2},
-                    {"banner_align", 0}}
-            .dump();
+        json answer = {{"success", true},
+                       {"master_id", master},
+                       {"image_h", fixture_["image_h"]},
+                       {"image_v", fixture_["image_v"]},
+                       {"banners", bannerSet(0)},
+                       {"moreapps", moreApps(installed)},
+                       {"banner_version", fixture_.value("banner_version", 2)},
+                       {"banner_align", fixture_.value("banner_align", 0)}};
+        for (const auto& k : fixture_.value("omitAuth", json::array()))
+            answer.erase(k.get<std::string>());
+        return answer.dump();
     }
     if (route == "campaign/viewMoreapps") return moreApps(installed).dump();
     if (route == "campaign/view") {
         std::lock_guard lock(mutex_);
         return bannerSet(nextSet_++).dump();
     }
-    if (route.rfind("sendData/", 0) == 0) return json{{"success", true}}.dump();
+    if (route.rfind("sendData/", 0) == 0)
+        return json{{"success", faultFor(Target::Reports) != Fault::SuccessFalse}}.dump();
     return json{{"success", false}, {"error", "unknown route"}}.dump();
 }
 
@@ -405,7 +598,7 @@ bool PromoService::misbehave(Fault f, const std::string& scheme, const httplib::
 
 void PromoService::page(const std::string& scheme, const httplib::Request& req,
                         httplib::Response& res) {
-    const Fault f = fault_;
+    const Fault f = faultFor(Target::Api);
     const char* type = "text/html; charset=utf-8";
     if (f == Fault::Huge) {
         // A real page, only far too long: the policy over and over, past 4 MB.
@@ -421,7 +614,7 @@ void PromoService::page(const std::string& scheme, const httplib::Request& req,
         while (broken.size() < 6000) broken += "<p>half a sentence <i>and <table><tr><td>";
         res.set_content(broken, type);
     } else if (f == Fault::WrongTypes) {
-        res.set_content(readFile(options_.fixtures / "images" / "banner_bg_h.png"), "image/png");
+        res.set_content(readFile(imagesDir() / "banner_bg_h.png"), "image/png");
     } else if (f == Fault::Zalgo) {
         res.set_content("<p>" + stacked('a', 60'000) + "</p>" + kPolicy, type);
     } else {
@@ -433,8 +626,23 @@ void PromoService::api(const std::string& scheme, const httplib::Request& req,
                        httplib::Response& res) {
     const std::string route = req.get_param_value("r");
     const bool report = route.rfind("sendData/", 0) == 0;
-    const Fault f = report ? Fault::None : fault_.load();
+    const Fault f = faultFor(report ? Target::Reports : Target::Api);
     const char* type = "application/json";
+    if (report) {
+        const auto q = req.target.find('?');
+        const std::string wrong = reportError(
+            route, req.method,
+            q == std::string::npos ? "" : std::string_view(req.target).substr(q + 1), req.body);
+        if (!wrong.empty()) {
+            {
+                std::lock_guard lock(mutex_);
+                refused_.push_back(route + ": " + wrong);
+            }
+            res.status = 400;
+            res.set_content(json{{"success", false}, {"error", wrong}}.dump(), type);
+            return;
+        }
+    }
     std::string body = apiAnswer(route, req);
     if (misbehave(f, scheme, req, res, body, type)) return;
     switch (f) {

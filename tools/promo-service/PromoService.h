@@ -42,6 +42,12 @@ enum class Fault {
 Fault faultFromName(const std::string& name);
 const char* faultName(Fault f);
 
+// What the fault acts on: the API routes and the privacy page, the pictures, the reports
+// (the sendData routes), or all three. Picture modes (bad-images) act on pictures always.
+enum class FaultOn { Api, Pictures, Reports, All };
+FaultOn faultOnFromName(const std::string& name);
+const char* faultOnName(FaultOn on);
+
 struct LoggedRequest {
     std::string scheme, method, path, query, body;
 };
@@ -57,6 +63,7 @@ class PromoService {
         int httpPort = 0;
         std::filesystem::path fixtures;
         Fault fault = Fault::None;
+        FaultOn faultOn = FaultOn::Api;
         int slowMs = 3000;
     };
 
@@ -72,10 +79,13 @@ class PromoService {
     nlohmann::json settings(const std::filesystem::path& caFile) const;
 
     void setFault(Fault f) { fault_ = f; }
+    void setFaultOn(FaultOn on) { faultOn_ = on; }
     // Slow answers held right now; release() lets every held and later one go at once.
     int holding() const { return holding_; }
     void release();
     std::vector<LoggedRequest> requests() const;
+    // Reports refused for a wrong form, each as its route and the reason.
+    std::vector<std::string> refusedReports() const;
     void clearLog();
     void stop();
 
@@ -96,6 +106,9 @@ class PromoService {
     bool misbehave(Fault f, const std::string& scheme, const httplib::Request& req,
                    httplib::Response& res, const std::string& body, const char* type);
     void hold();
+    enum class Target { Api, Pictures, Reports };
+    Fault faultFor(Target t) const;
+    std::filesystem::path imagesDir() const;
 
     Options options_;
     nlohmann::json fixture_;
@@ -105,11 +118,13 @@ class PromoService {
     std::thread httpsThread_, httpThread_;
     int httpsPort_ = 0, httpPort_ = 0;
     std::atomic<Fault> fault_;
+    std::atomic<FaultOn> faultOn_;
     std::atomic<int> holding_{0};
     mutable std::mutex mutex_;
     std::condition_variable released_;
     bool releasedAll_ = false;
     std::vector<LoggedRequest> log_;
+    std::vector<std::string> refused_;
     std::vector<std::string> udids_;
     std::size_t nextSet_ = 1;
 };

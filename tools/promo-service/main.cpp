@@ -22,7 +22,8 @@ const char* kUsage =
     "usage: promo-service --fixtures DIR [--bind ADDR] [--https-port N] [--http-port N]\n"
     "                     [--fault none|slow|500|malformed|truncated|success-false|empty|\n"
     "                              wrong-types|huge|bad-images|untrusted-cert|\n"
-    "                              redirect-http|redirect-file] [--slow-ms N]\n"
+    "                              redirect-http|redirect-file|deep|zalgo|names]\n"
+    "                     [--fault-on api|pictures|reports|all] [--slow-ms N]\n"
     "                     [--ca-out FILE] [--settings-out FILE] [--watch-pid PID]\n";
 
 }  // namespace
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
                 o.httpPort = std::stoi(value());
             else if (a == "--fault")
                 o.fault = promo_service::faultFromName(value());
+            else if (a == "--fault-on")
+                o.faultOn = promo_service::faultOnFromName(value());
             else if (a == "--slow-ms")
                 o.slowMs = std::stoi(value());
             else if (a == "--ca-out")
@@ -76,7 +79,8 @@ int main(int argc, char** argv) {
         }
         std::cout << "promo-service: https on " << o.bind << ":" << service.httpsPort()
                   << ", http on " << o.bind << ":" << service.httpPort() << ", fault "
-                  << promo_service::faultName(o.fault) << std::endl;
+                  << promo_service::faultName(o.fault) << " on "
+                  << promo_service::faultOnName(o.faultOn) << std::endl;
         signal(SIGINT, onSignal);
         signal(SIGTERM, onSignal);
         while (!stopping) {

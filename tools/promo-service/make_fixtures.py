@@ -143,27 +143,54 @@ def background(path, w, h):
     png(path, w, h, pixel)
 
 
+def game_entry(n, title, icon_name, key_digits=2):
+    slug = title.lower().replace(" ", "")
+    return {
+        "id_game": 300 + n,
+        "campaign_id": 40 + n,
+        "key": f"{n:0{key_digits}d}" + "a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5"[:32 - key_digits],
+        "title": title,
+        "icon": icon_name,
+        "icon_last_update": str(1700000000 + n * 97),
+        "market_url": (f"market://details?id=com.orbimaker.{slug}" if n % 3
+                       else f"https://play.example/store/apps/details?id=com.orbimaker.{slug}"),
+        "priority": 100 - n,
+        "featured": 1 if n in (1, 4, 9, 15) else 0,
+    }
+
+
+def write(folder, fixture):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "games.json"), "w", encoding="utf-8") as f:
+        json.dump(fixture, f, indent=1)
+        f.write("\n")
+
+
+# The other sets stand beside the default one and share its pictures. Each overrides a few
+# fields of the default; see PromoService.h for what they mean.
+VARIANTS = {
+    # The three-thumbnail strip, over sets of three that the strip shows in turn.
+    "v1": {"banner_version": 1, "bannerSets": [[1, 4, 7], [2, 5, 8], [3, 6, 9]]},
+    "align-start": {"banner_align": -1},
+    "align-end": {"banner_align": 1},
+    # Thumbnails for the first two only; the carousel still cycles through all entries.
+    "total-below": {"bannerTotals": [2, 1], "moreAppsTotal": 12},
+    "total-zero": {"bannerTotals": [0, 0], "moreAppsTotal": 0},
+    # Only what the client cannot do without.
+    "sparse": {"omitAuth": ["banner_version", "banner_align"],
+               "omitMoreApps": ["priority", "featured"]},
+}
+
+
 def main():
     images = os.path.join(OUT, "images")
     os.makedirs(images, exist_ok=True)
     games = []
     for i, (title, kind) in enumerate(GAMES):
         n = i + 1
-        slug = title.lower().replace(" ", "")
         name = f"g{n:02d}.png"
         icon(os.path.join(images, name), kind, PALETTE[i % len(PALETTE)])
-        games.append({
-            "id_game": 300 + n,
-            "campaign_id": 40 + n,
-            "key": f"{n:02d}" + "a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5"[:30],
-            "title": title,
-            "icon": name,
-            "icon_last_update": str(1700000000 + n * 97),
-            "market_url": (f"market://details?id=com.orbimaker.{slug}" if n % 3
-                           else f"https://play.example/store/apps/details?id=com.orbimaker.{slug}"),
-            "priority": 100 - n,
-            "featured": 1 if n in (1, 4, 9, 15) else 0,
-        })
+        games.append(game_entry(n, title, name))
     background(os.path.join(images, "banner_bg_h.png"), 780, 300)
     background(os.path.join(images, "banner_bg_v.png"), 300, 780)
     fixture = {
@@ -174,9 +201,13 @@ def main():
         "image_h": "banner_bg_h.png",
         "image_v": "banner_bg_v.png",
     }
-    with open(os.path.join(OUT, "games.json"), "w", encoding="utf-8") as f:
-        json.dump(fixture, f, indent=1)
-        f.write("\n")
+    write(OUT, fixture)
+    for name, changes in VARIANTS.items():
+        write(f"{OUT}-{name}", {**fixture, "images": "../fixtures/images", **changes})
+    # A long more-apps list: 200 entries over the same 22 pictures.
+    many = [game_entry(n, f"{GAMES[(n - 1) % len(GAMES)][0]} {n}", f"g{(n - 1) % len(GAMES) + 1:02d}.png", 3)
+            for n in range(1, 201)]
+    write(f"{OUT}-many", {**fixture, "games": many, "images": "../fixtures/images"})
 
 
 if __name__ == "__main__":
