@@ -34,8 +34,10 @@ case "$mode" in
     svc=build/release/promo-service-run
     mkdir -p "$svc"
     rm -f "$svc/settings.json"
+    # PROMO_SERVICE_ARGS adds options, e.g. another fixture set or a fault (later ones win).
+    # shellcheck disable=SC2086
     ./build/release/promo-service --fixtures tools/promo-service/fixtures --ca-out "$svc/ca.pem" \
-      --settings-out "$svc/settings.json" --watch-pid $$ &
+      --settings-out "$svc/settings.json" --watch-pid $$ ${PROMO_SERVICE_ARGS:-} &
     svc_pid=$!
     trap 'kill "$svc_pid" 2>/dev/null || true' EXIT
     for _ in $(seq 100); do [ -f "$svc/settings.json" ] && break; sleep 0.1; done
