@@ -1,5 +1,7 @@
 #pragma once
 // Pictures a hostile service serves, made in code so that no megabytes are committed.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -81,6 +83,60 @@ inline std::string scanFloodJpeg(int side, int repeats, bool endMarker = true,
     for (int i = 0; i < repeats; ++i) out += acScan;
     if (endMarker) out += "\xFF\xD9";
     return out;
+}
+
+// CRC-32 of PNG chunks and Adler-32 of zlib streams, for pictures made without a library.
+inline std::uint32_t crc32Of(const std::string& bytes) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+inline std::string bigEndian32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
+inline std::string pngChunk(const std::string& type, const std::string& data) {
+    return bigEndian32(static_cast<std::uint32_t>(data.size())) + type + data +
+           bigEndian32(crc32Of(type + data));
+}
+
+// An opaque PNG of side x side pixels of noise, stored uncompressed: a real picture that is
+// large on the wire (side 680 is 1.4 MB).
+inline std::string noisePng(int side, std::uint32_t seed = 1) {
+    std::string raw;
+    raw.reserve(static_cast<std::size_t>(side) * (side * 3 + 1));
+    for (int y = 0; y < side; ++y) {
+        raw += '\0';  // no filter
+        for (int x = 0; x < side * 3; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            raw += static_cast<char>(seed >> 24);
+        }
+    }
+    std::string z = "\x78\x01";
+    for (std::size_t at = 0; at < raw.size(); at += 65535) {
+        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+        z += static_cast<char>(at + n == raw.size() ? 1 : 0);
+        z += {static_cast<char>(n & 0xFF), static_cast<char>(n >> 8), static_cast<char>(~n & 0xFF),
+              static_cast<char>((~n >> 8) & 0xFF)};
+        z.append(raw, at, n);
+    }
+    std::uint32_t a = 1, b = 0;
+    for (unsigned char ch : raw) a = (a + ch) % 65521, b = (b + a) % 65521;
+    z += bigEndian32((b << 16) | a);
+    const std::string ihdr = bigEndian32(side) + bigEndian32(side) + std::string{8, 2, 0, 0, 0};
+    return "\x89PNG\r\n\x1A\n" + pngChunk("IHDR", ihdr) + pngChunk("IDAT", z) +
+           pngChunk("IEND", "");
 }
 
 }  // namespace promo_service

@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "HostilePictures.h"
 #include "TestCa.h"
 
 namespace promo_service {
@@ -34,6 +35,10 @@ const std::map<std::string, Fault>& faultNames() {
         {"deep", Fault::Deep},
         {"zalgo", Fault::Zalgo},
         {"names", Fault::Names},
+        {"scanflood", Fault::ScanFlood},
+        {"scanfail", Fault::ScanFail},
+        {"badmany", Fault::BadMany},
+        {"combo", Fault::Combo},
     };
     return names;
 }
@@ -190,6 +195,48 @@ std::string reportError(const std::string& route, const std::string& method, std
         if (!valueFits(f.kind, parts[i].substr(key.size()))) return std::string("bad ") + f.key;
     }
     return "";
+}
+
+constexpr int kHostileEntries = 4000;
+
+// Made on first use and kept: the service answers thousands of requests with them.
+const std::string& floodJpeg(bool endMarker) {
+    static const std::string whole = scanFloodJpeg(2048, 121600);
+    static const std::string cut = whole.substr(0, whole.size() - 2);
+    return endMarker ? whole : cut;
+}
+
+const std::string& notAPicture() {
+    static const std::string text = [] {
+        std::string t;
+        while (t.size() < 1900000) t += "This is no picture, only a long text about one. ";
+        return t;
+    }();
+    return text;
+}
+
+const std::string& bigPng() {
+    static const std::string png = noisePng(680);
+    return png;
+}
+
+// The picture a hostile mode serves for a name, or null to serve the fixture.
+const std::string* hostilePicture(Fault f, const std::string& name) {
+    switch (f) {
+        case Fault::ScanFlood:
+            return &floodJpeg(true);
+        case Fault::ScanFail:
+            return &floodJpeg(false);
+        case Fault::BadMany:
+            return &notAPicture();
+        case Fault::Combo:
+            // h<index>.<ext>, as hostileMoreApps names them.
+            if (name.rfind('h', 0) == 0 && std::isdigit(static_cast<unsigned char>(name[1])))
+                return std::stoi(name.substr(1)) % 8 == 0 ? &floodJpeg(true) : &bigPng();
+            return nullptr;
+        default:
+            return nullptr;
+    }
 }
 
 const char* kPolicy = R"(<!DOCTYPE html>
@@ -364,6 +411,18 @@ std::vector<std::string> PromoService::refusedReports() const {
     return refused_;
 }
 
+PromoService::IconCounts PromoService::iconCounts() const {
+    std::map<std::string, std::size_t> per;
+    IconCounts c;
+    std::lock_guard lock(mutex_);
+    for (const auto& r : log_)
+        if (r.path.rfind("/images/uploads/h", 0) == 0) {
+            ++c.requests;
+            c.mostForOne = std::max(c.mostForOne, ++per[r.path]);
+        }
+    return c;
+}
+
 void PromoService::release() {
     {
         std::lock_guard lock(mutex_);
@@ -438,6 +497,11 @@ void PromoService::image(const httplib::Request& req, httplib::Response& res) {
         res.set_content("this is not a picture", "image/png");
         return;
     }
+    if (const std::string* hostile = hostilePicture(fault_, name)) {
+        res.set_content(
+            *hostile, fault_ == Fault::Combo && hostile == &bigPng() ? "image/png" : "image/jpeg");
+        return;
+    }
     std::string picture;
     try {
         picture = readFile(imagesDir() / name);
@@ -497,17 +561,44 @@ json PromoService::bannerSet(std::size_t which) const {
     return {{"total", total}, {"games", games}};
 }
 
+json PromoService::hostileMoreApps() const {
+    json games = json::array();
+    const std::string iconBase =
+        "http://" + options_.bind + ":" + std::to_string(httpPort_) + "/images/uploads/h";
+    const bool combo = fault_ == Fault::Combo;
+    for (int i = 0; i < kHostileEntries; ++i) {
+        const std::string n = std::to_string(i);
+        games.push_back({{"campaign_id", 1000 + i},
+                         {"id_game", 10000 + i},
+                         {"title", "Game " + n},
+                         {"icon_url", iconBase + n +
+                                          (!combo  ? ".bin"
+                                           : i % 8 ? ".png"
+                                                   : ".jpg")},
+                         {"icon_last_update", "1700000000"},
+                         {"market_url", "market://details?id=com.orbimaker.h" + n},
+                         {"priority", 1},
+                         {"featured", 0}});
+    }
+    return {{"total", games.size()}, {"games", games}};
+}
+
 json PromoService::moreApps(const std::string& installed) const {
+    if (fault_ == Fault::BadMany || fault_ == Fault::Combo) return hostileMoreApps();
     json games = json::array();
     const std::string iconBase =
         "http://" + options_.bind + ":" + std::to_string(httpPort_) + "/images/uploads/";
     for (const auto& g : fixture_["games"]) {
         // A game that is already on the device is not offered again.
         if (installed.find(g["key"].get<std::string>()) != std::string::npos) continue;
+        // The scan floods' icons have names of their own, apart from the banners' pictures.
+        const bool flood = fault_ == Fault::ScanFlood || fault_ == Fault::ScanFail;
+        const std::string icon = flood ? "h" + std::to_string(g["id_game"].get<int>()) + ".jpg"
+                                       : g["icon"].get<std::string>();
         json entry = {{"campaign_id", g["campaign_id"]},
                       {"id_game", g["id_game"]},
                       {"title", title(g)},
-                      {"icon_url", iconBase + g["icon"].get<std::string>()},
+                      {"icon_url", iconBase + icon},
                       {"icon_last_update", g["icon_last_update"]},
                       {"market_url", g["market_url"]},
                       {"priority", g["priority"]},

@@ -38,6 +38,11 @@ enum class Fault {
     Deep,           // API answers nested 140 000 levels deep (success false)
     Zalgo,          // a game's name and title, and the page, under combining marks
     Names,          // a game's name and title of 300 000 characters
+    // Hostile pictures. Icons are the same file over and over, made once in code.
+    ScanFlood,  // every picture a progressive 2048² JPEG whose AC scan repeats 121 600 times
+    ScanFail,   // the same without its end marker: every decode fails at the end
+    BadMany,    // a more-apps list of 4 000 entries whose icons are 1.9 MB of non-image
+    Combo,      // 4 000 entries, every 8th icon the scan flood, the rest 1.4 MB PNGs
 };
 Fault faultFromName(const std::string& name);
 const char* faultName(Fault f);
@@ -86,6 +91,11 @@ class PromoService {
     std::vector<LoggedRequest> requests() const;
     // Reports refused for a wrong form, each as its route and the reason.
     std::vector<std::string> refusedReports() const;
+    // Requests for the more-apps icons of the hostile modes, and the most one icon had.
+    struct IconCounts {
+        std::size_t requests = 0, mostForOne = 0;
+    };
+    IconCounts iconCounts() const;
     void clearLog();
     void stop();
 
@@ -95,6 +105,7 @@ class PromoService {
     void image(const httplib::Request& req, httplib::Response& res);
     void log(const std::string& scheme, const httplib::Request& req);
     nlohmann::json moreApps(const std::string& installed) const;
+    nlohmann::json hostileMoreApps() const;
     nlohmann::json bannerSet(std::size_t which) const;
     nlohmann::json game(int n) const;
     // A game's title as the fault mode sends it.

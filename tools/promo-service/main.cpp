@@ -22,15 +22,17 @@ const char* kUsage =
     "usage: promo-service --fixtures DIR [--bind ADDR] [--https-port N] [--http-port N]\n"
     "                     [--fault none|slow|500|malformed|truncated|success-false|empty|\n"
     "                              wrong-types|huge|bad-images|untrusted-cert|\n"
-    "                              redirect-http|redirect-file|deep|zalgo|names]\n"
+    "                              redirect-http|redirect-file|deep|zalgo|names|\n"
+    "                              scanflood|scanfail|badmany|combo]\n"
     "                     [--fault-on api|pictures|reports|all] [--slow-ms N]\n"
-    "                     [--ca-out FILE] [--settings-out FILE] [--watch-pid PID]\n";
+    "                     [--ca-out FILE] [--settings-out FILE] [--watch-pid PID]\n"
+    "                     [--counts-out FILE]\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     promo_service::PromoService::Options o;
-    std::string caOut = "promo-ca.pem", settingsOut;
+    std::string caOut = "promo-ca.pem", settingsOut, countsOut;
     long watchPid = 0;
     try {
         for (int i = 1; i < argc; ++i) {
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
                 settingsOut = value();
             else if (a == "--watch-pid")
                 watchPid = std::stol(value());
+            else if (a == "--counts-out")
+                countsOut = value();
             else
                 throw std::invalid_argument("unknown option " + a);
         }
@@ -89,6 +93,14 @@ int main(int argc, char** argv) {
             if (watchPid > 0 && kill(static_cast<pid_t>(watchPid), 0) != 0) break;
         }
         service.stop();
+        if (!countsOut.empty()) {
+            // Icon requests of the hostile modes, for the measuring scripts.
+            const auto c = service.iconCounts();
+            std::ofstream(countsOut)
+                << nlohmann::json{{"iconRequests", c.requests}, {"mostForOneIcon", c.mostForOne}}
+                       .dump()
+                << "\n";
+        }
     } catch (const std::exception& e) {
         std::cerr << "promo-service: " << e.what() << "\n";
         return 1;
