@@ -35,16 +35,37 @@ void onMessage(j_common_ptr cinfo, int level) {
 }
 
 // Called between rows of every input and output pass: the scan count and the limits'
-// clock and stop flag end a decode that has gone on too long.
+// clock and stop flag end a decode that has gone on too long. A scan that sends the same
+// band of the same components at the same bits as an earlier one adds nothing: no
+// encoder writes one, so it ends the decode at once instead of at the scan limit.
 struct Progress {
+    static constexpr int kKept = 128;
     jpeg_progress_mgr mgr;
     const DecodeLimits* limits;
+    int scan;  // the last scan looked at
+    std::uint32_t seen[kKept];
 };
 
+std::uint32_t scanSignature(j_decompress_ptr d) {
+    std::uint32_t components = 0;
+    for (int i = 0; i < d->comps_in_scan; ++i)
+        components |= 1u << (d->cur_comp_info[i]->component_index & 7);
+    return components << 20 | static_cast<std::uint32_t>(d->Ss) << 14 |
+           static_cast<std::uint32_t>(d->Se) << 8 | static_cast<std::uint32_t>(d->Ah & 15) << 4 |
+           static_cast<std::uint32_t>(d->Al & 15);
+}
+
 void onProgress(j_common_ptr cinfo) {
-    const auto* p = reinterpret_cast<const Progress*>(cinfo->progress);
-    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (d->input_scan_number > p->limits->maxScans || p->limits->over()) onError(cinfo);
+    auto* p = reinterpret_cast<Progress*>(cinfo->progress);
+    const auto d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    const int scan = d->input_scan_number;
+    if (scan > p->limits->maxScans || p->limits->over()) onError(cinfo);
+    if (!d->progressive_mode || scan == p->scan || scan < 1 || scan > Progress::kKept) return;
+    p->scan = scan;
+    const std::uint32_t signature = scanSignature(d);
+    for (int i = 0; i < scan - 1; ++i)
+        if (p->seen[i] == signature) onError(cinfo);
+    p->seen[scan - 1] = signature;
 }
 
 void silence(j_common_ptr) {}

@@ -218,8 +218,8 @@ Bytes bytesOf(const std::string& s) {
     return Bytes(s.begin(), s.end());
 }
 
-// Each further scan of a progressive file is a pass over every block: a file of tiny
-// repeated scans, or of refinements of bits never sent, is refused before it costs much.
+// Each further scan of a progressive file is a pass over every block: a file of too many
+// scans, of one scan repeated or of refinements of bits never sent is refused early.
 TEST(ImageCodecTest, ScanFloodsAndBogusProgressionsAreRefused) {
     using promo_service::scanFloodJpeg;
     struct Case {
@@ -227,9 +227,10 @@ TEST(ImageCodecTest, ScanFloodsAndBogusProgressionsAreRefused) {
         std::string jpeg;
         bool decodes;
     } cases[] = {
-        {"nine scans", scanFloodJpeg(64, 8), true},
-        {"201 scans", scanFloodJpeg(64, 200), false},
-        {"201 scans, no end marker", scanFloodJpeg(64, 200, false), false},
+        {"nine scans", scanFloodJpeg(64, 8, true, false, true), true},
+        {"one scan twice", scanFloodJpeg(64, 2), false},
+        {"201 scans", scanFloodJpeg(64, 200, true, false, true), false},
+        {"201 scans, no end marker", scanFloodJpeg(64, 200, false, false, true), false},
         {"a refinement of nothing", scanFloodJpeg(64, 1, true, true), false},
     };
     for (const auto& c : cases) {
@@ -242,7 +243,7 @@ TEST(ImageCodecTest, ScanFloodsAndBogusProgressionsAreRefused) {
     }
     rt::DecodeLimits more;
     more.maxScans = 300;
-    EXPECT_TRUE(ImageCodec::decode(bytesOf(scanFloodJpeg(64, 200)), more));
+    EXPECT_TRUE(ImageCodec::decode(bytesOf(scanFloodJpeg(64, 200, true, false, true)), more));
 }
 
 TEST(ImageCodecTest, LimitsBoundPixelsTimeAndStop) {

@@ -43,9 +43,10 @@ inline std::string jpegSegment(std::uint8_t marker, const std::string& body) {
 // A grey progressive JPEG of side x side (a multiple of 8) whose one AC scan comes
 // `repeats` times: each copy is 15 bytes and makes the decoder pass over every block
 // again. `refine` makes the AC scan a refinement of bits no scan sent (a bogus
-// progression); without `endMarker` the file stops after the last scan.
-inline std::string scanFloodJpeg(int side, int repeats, bool endMarker = true,
-                                 bool refine = false) {
+// progression); without `endMarker` the file stops after the last scan; `bands` gives
+// each copy a band of coefficients of its own (1-63, 1-62, ... 2-63, ...).
+inline std::string scanFloodJpeg(int side, int repeats, bool endMarker = true, bool refine = false,
+                                 bool bands = false) {
     const auto c = [](int v) { return static_cast<char>(v); };
     std::string out = "\xFF\xD8";
     out += jpegSegment(0xDB, std::string(1, '\0') + std::string(64, '\x01'));
@@ -78,9 +79,12 @@ inline std::string scanFloodJpeg(int side, int repeats, bool endMarker = true,
             left -= run;
         }
     }
-    const std::string acScan =
-        jpegSegment(0xDA, {c(1), c(1), c(0x00), c(1), c(63), c(refine ? 0x10 : 0x00)}) + ac.done();
-    for (int i = 0; i < repeats; ++i) out += acScan;
+    const std::string entropy = ac.done();
+    for (int i = 0, first = 1, last = 63; i < repeats; ++i) {
+        out += jpegSegment(0xDA, {c(1), c(1), c(0x00), c(first), c(last), c(refine ? 0x10 : 0)});
+        out += entropy;
+        if (bands && --last < first) ++first, last = 63;
+    }
     if (endMarker) out += "\xFF\xD9";
     return out;
 }
