@@ -55,6 +55,8 @@ Seen runAgainst(Fault mode) {
     return r;
 }
 
+// The hostile-picture rows of the hostile-service table: they need the whole game for a
+// while, its exit included (the answer rows, on the client alone, are in ServiceTest).
 struct Bound {
     Fault mode;
     const char* measured;
@@ -88,9 +90,9 @@ const Bound kBounds[] = {
      [](const Seen& r) { return 20.0 - std::min(20, r.iconsShown); }, 0},
 };
 
-class HostileService : public ::testing::TestWithParam<Fault> {};
+class HostileGame : public ::testing::TestWithParam<Fault> {};
 
-TEST_P(HostileService, StaysWithinItsBounds) {
+TEST_P(HostileGame, StaysWithinItsBounds) {
     const Seen r = runAgainst(GetParam());
     for (const Bound& b : kBounds) {
         if (b.mode != GetParam()) continue;
@@ -98,7 +100,7 @@ TEST_P(HostileService, StaysWithinItsBounds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, HostileService,
+INSTANTIATE_TEST_SUITE_P(Modes, HostileGame,
                          ::testing::Values(Fault::ScanFlood, Fault::ScanFail, Fault::BadMany,
                                            Fault::Combo),
                          [](const auto& p) { return std::string(faultName(p.param)); });
