@@ -7,20 +7,23 @@ const char* flag(bool b) {
 }
 }  // namespace
 
-std::string percentEncode(std::string_view value) {
+void appendEscaped(std::string& out, unsigned char c) {
     static const char hex[] = "0123456789ABCDEF";
+    out += '%';
+    out += hex[c >> 4];
+    out += hex[c & 15];
+}
+
+std::string percentEncode(std::string_view value) {
     std::string out;
     out.reserve(value.size());
     for (unsigned char c : value) {
         const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
-        if (keep) {
+        if (keep)
             out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
+        else
+            appendEscaped(out, c);
     }
     return out;
 }

@@ -12,6 +12,8 @@ namespace routes {
 
 // Keeps letters, digits, "-", "_" and "."; anything else becomes %XX (upper-case hex).
 std::string percentEncode(std::string_view value);
+// Appends c as "%XX".
+void appendEscaped(std::string& out, unsigned char c);
 // Items split at ",", each encoded, joined by "," again.
 std::string encodeList(std::string_view list);
 

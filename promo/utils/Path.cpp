@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "promo/Routes.h"
+
 namespace promo {
 
 std::string Path::normalizedHost(const std::string& host) {
@@ -33,21 +35,16 @@ bool isHex(char c) {
 // A path segment as the service names it: what a URL path holds stays, a "%XX" the name
 // already has stays; anything else is escaped.
 std::string segment(const std::string& part) {
-    static const char hex[] = "0123456789ABCDEF";
     static const std::string_view kept = "-._~!$&'()*+,;=:@";
     std::string out;
     for (std::size_t i = 0; i < part.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(part[i]);
         const bool escaped =
             c == '%' && i + 2 < part.size() && isHex(part[i + 1]) && isHex(part[i + 2]);
-        if (std::isalnum(c) || kept.find(static_cast<char>(c)) != std::string_view::npos ||
-            escaped) {
+        if (std::isalnum(c) || kept.find(static_cast<char>(c)) != std::string_view::npos || escaped)
             out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
+        else
+            routes::appendEscaped(out, c);
     }
     return out;
 }

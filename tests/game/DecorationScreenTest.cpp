@@ -32,6 +32,14 @@ class Decorating : public ::testing::Test {
     void openTab(int t) { g.run("click root.wp" + n(k) + ".ctrl_mc" + n(t) + "\ntick 40"); }
     // Presses the topmost visible palette item of that name.
     void pick(const std::string& item) { g.run("click **." + item + "\ntick 40"); }
+    // The living room with one plant, on the show screen.
+    void toShowScreen() {
+        enter(3);
+        openTab(9);
+        pick("p21");
+        g.run("click root.show_btn\ntick 30");
+        ASSERT_EQ(g.root().currentFrame(), 5);
+    }
     static std::string n(double v) { return std::to_string(static_cast<long long>(v)); }
 
     std::shared_ptr<Clip> holder() { return g.root().need<Clip>("wp_mc" + n(k)); }
@@ -498,11 +506,7 @@ class PageOfSize : public rt::PrintService {
 
 // The picture fits the page: the smaller of the two ratios, whichever side binds.
 TEST_F(Decorating, PrintFitsThePictureToThePageBySmallerRatio) {
-    enter(3);
-    openTab(9);
-    pick("p21");
-    g.run("click root.show_btn\ntick 30");
-    ASSERT_EQ(g.root().currentFrame(), 5);
+    toShowScreen();
     auto picture = g.root().save_mc();
     const double w = picture->width(), h = picture->height();
     PageOfSize page;
@@ -526,11 +530,7 @@ TEST_F(Decorating, PrintFitsThePictureToThePageBySmallerRatio) {
 }
 
 TEST_F(Decorating, PrintLeavesThePictureAtScaleOneAndVisibleWhateverHappens) {
-    enter(3);
-    openTab(9);
-    pick("p21");
-    g.run("click root.show_btn\ntick 30");
-    ASSERT_EQ(g.root().currentFrame(), 5);
+    toShowScreen();
     auto picture = g.root().save_mc();
     const auto pdf = g.app().platform().paths.dataDir() / "printed.pdf";
     const std::string jobs[] = {"", pdf.string(), "/nonexistent-folder/x/job.pdf"};
