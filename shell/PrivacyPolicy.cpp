@@ -168,8 +168,9 @@ void PrivacyPolicy::accept(const std::optional<std::string>& html) {
     txt->setY(-340);
     placeThumb();
     txt->setBoxSize(txt->boxWidth(), 15000);
-    // A page has at most MAX_PAGE_BYTES, so only its marks are bounded here.
-    StyledText styled = htmlToStyledText(rt::boundOutsideText(*html, MAX_PAGE_BYTES), LINK_COLOR);
+    // Laid out on the loop: a page shows at most MAX_SHOWN_CHARACTERS, marks bounded.
+    StyledText styled =
+        htmlToStyledText(rt::boundOutsideText(*html, MAX_SHOWN_CHARACTERS), LINK_COLOR);
     dropRepeatedTitle(styled, TXT_PRIVACY_POLICY);
     linkSpans_.clear();
     for (const auto& span : styled.spans)

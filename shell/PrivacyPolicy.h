@@ -36,6 +36,9 @@ class PrivacyPolicy : public rt::Clip {
     // A page past this is refused like a failed answer. Real policies with their markup
     // run to hundreds of kilobytes; the cache keeps only what fits its own rule.
     static constexpr std::size_t MAX_PAGE_BYTES = 4u << 20;
+    // What of a page is laid out: as much as the former 256 KB cap let through, since its
+    // layout runs on the loop and grows faster than the text.
+    static constexpr std::size_t MAX_SHOWN_CHARACTERS = 256u << 10;
 
     using Fetch = std::function<void(const std::string& url, rt::HttpClient::Callback)>;
 

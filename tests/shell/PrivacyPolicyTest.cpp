@@ -152,6 +152,12 @@ TEST(PrivacyPolicy, OverlongPolicyShowsButKeepsTheOldCache) {
     p.web.answer(200, policy(70000, "new"));
     EXPECT_NE(p.state()["text"].get<std::string>().find("new"), std::string::npos);
     EXPECT_EQ(p.cached(), policy(4000, "old"));
+    // A page of megabytes is a policy all the same, shown as far as the loop can lay out.
+    p.remake(p.g.app().stage());
+    p.web.answer(200, policy(2u << 20, "huge"));
+    EXPECT_TRUE(p.state()["policy"].get<bool>());
+    EXPECT_LE(p.state()["text"].get<std::string>().size(), PrivacyPolicy::MAX_SHOWN_CHARACTERS * 4);
+    EXPECT_GT(p.state()["text"].get<std::string>().size(), 200000u);
 }
 
 // One letter under 30 000 combining marks took seconds to lay out, at every start once
