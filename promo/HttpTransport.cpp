@@ -28,8 +28,12 @@ HttpTransport::HttpTransport(rt::Loop& loop, const std::string& caFile)
       images_(loop, options(kMaxImageBytes, 20s, caFile)) {}
 
 void HttpTransport::get(const std::string& url, Kind kind, Done done) {
+    getCancellable(url, kind, std::move(done));
+}
+
+Transport::Cancel HttpTransport::getCancellable(const std::string& url, Kind kind, Done done) {
     rt::HttpClient& c = kind == Kind::Image ? images_ : api_;
-    c.get(url, [done = std::move(done)](rt::HttpResponse r) {
+    return c.get(url, [done = std::move(done)](rt::HttpResponse r) {
         if (done) done(answerOf(std::move(r)));
     });
 }

@@ -15,6 +15,7 @@ class HttpTransport : public Transport {
 
     HttpTransport(rt::Loop& loop, const std::string& caFile);
     void get(const std::string& url, Kind kind, Done done) override;
+    Cancel getCancellable(const std::string& url, Kind kind, Done done) override;
     void postForm(const std::string& url, const Fields& fields, Done done) override;
 
   private:

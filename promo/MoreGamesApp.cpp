@@ -222,8 +222,18 @@ void MoreGamesApp::tickLoader() {
     }
 }
 
+void MoreGamesApp::stopDownload(const GameInfo* g) {
+    const auto it = _iconDownloads.find(g);
+    if (it == _iconDownloads.end()) return;
+    const std::function<void()> cancel = std::move(it->second);
+    _iconDownloads.erase(it);
+    if (cancel) cancel();
+}
+
 void MoreGamesApp::startDownload(const std::shared_ptr<GameInfo>& g) {
-    // A new attempt supersedes one still running: only its answer counts.
+    // A new attempt supersedes one still running: only its answer counts, and the old
+    // download stops instead of running on to its timeout.
+    stopDownload(g.get());
     const int attempt = ++_iconLoaderLoadingNowDic[g.get()];
     std::weak_ptr<bool> alive = alive_;
     auto current = [this, g, attempt, alive] {
@@ -232,9 +242,10 @@ void MoreGamesApp::startDownload(const std::shared_ptr<GameInfo>& g) {
         auto it = _iconLoaderLoadingNowDic.find(g.get());
         return it != _iconLoaderLoadingNowDic.end() && it->second == attempt;
     };
-    OrbiVanta::host().transport->get(
+    _iconDownloads[g.get()] = OrbiVanta::host().transport->getCancellable(
         g->icon_url, Transport::Kind::Image, [this, g, current, alive](const TransportAnswer& a) {
             if (!current()) return;
+            _iconDownloads.erase(g.get());
             if (!a.ok) return attemptFailed(*g);  // tried again by the queue
             _iconDecoding.insert(g.get());
             OrbiVanta::host().background->run(
@@ -324,6 +335,7 @@ void MoreGamesApp::newGamesListFromServer(const MoreAppsList& list) {
                    g->featured != it->second->featured) {
             changed = true;
             std::erase(_iconLoaderNeedArr, it->second);
+            stopDownload(it->second.get());
             _iconLoaderLoadingNowDic.erase(it->second.get());
             _iconDecoding.erase(it->second.get());
             it->second = g;

@@ -93,6 +93,9 @@ class MoreGamesApp {
     // Loads in progress (downloading or decoding), by entry: the attempt number that may
     // still complete.
     std::map<const GameInfo*, int> _iconLoaderLoadingNowDic;
+    // The download of each attempt in flight, stopped when a newer one supersedes it.
+    std::map<const GameInfo*, std::function<void()>> _iconDownloads;
+    void stopDownload(const GameInfo* g);
     // Entries whose downloaded answer is being decoded.
     std::set<const GameInfo*> _iconDecoding;
     // Cache files go to the disk here, apart from decoding, so a slow disk delays no icon.

@@ -27,8 +27,16 @@ class Transport {
     using Done = std::function<void(const TransportAnswer&)>;
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
+    // Stops a request: its callback never runs. Empty where a way cannot stop one.
+    using Cancel = std::function<void()>;
+
     virtual ~Transport() = default;
     virtual void get(const std::string& url, Kind kind, Done done) = 0;
+    // A GET that the caller may stop, as a newer attempt at the same picture does.
+    virtual Cancel getCancellable(const std::string& url, Kind kind, Done done) {
+        get(url, kind, std::move(done));
+        return {};
+    }
     virtual void postForm(const std::string& url, const Fields& fields, Done done) = 0;
 };
 

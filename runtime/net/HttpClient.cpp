@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cctype>
 #include <mutex>
 #include <new>
@@ -19,6 +20,8 @@ struct HttpTransfer {
     bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
     HttpClient::Callback callback;
+    // Set on the loop thread, read by the worker and the delivery.
+    std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
 
     HttpTransfer() = default;
     HttpTransfer(const HttpTransfer&) = delete;
@@ -171,8 +174,15 @@ std::unique_ptr<HttpTransfer> HttpClient::makeTransfer(const std::string& url, C
     return t;
 }
 
-void HttpClient::get(const std::string& url, Callback callback) {
-    start(makeTransfer(url, std::move(callback)));
+HttpClient::Cancel HttpClient::get(const std::string& url, Callback callback) {
+    auto t = makeTransfer(url, std::move(callback));
+    std::shared_ptr<std::atomic<bool>> flag = t->cancelled;
+    start(std::move(t));
+    // Called on the loop thread, where the client also goes: alive means the worker is.
+    return [flag, alive = aliveWatch_, multi = worker_->multi] {
+        if (!alive.lock() || flag->exchange(true)) return;
+        curl_multi_wakeup(multi);
+    };
 }
 
 void HttpClient::postForm(const std::string& url, const Fields& fields, Callback callback) {
@@ -201,13 +211,14 @@ void HttpClient::start(std::unique_ptr<HttpTransfer> transfer) {
 
 void HttpClient::deliver(HttpTransfer& transfer, HttpResponse response) {
     loop_.post([alive = aliveWatch_, callback = std::move(transfer.callback),
-                response = std::move(response), &loop = loop_]() mutable {
+                cancelled = transfer.cancelled, response = std::move(response),
+                &loop = loop_]() mutable {
         // Counted as finished even when the callback throws.
         struct Done {
             Loop& l;
             ~Done() { l.asyncFinished(); }
         } done{loop};
-        if (alive.lock() && callback) callback(std::move(response));
+        if (alive.lock() && callback && !*cancelled) callback(std::move(response));
     });
 }
 
@@ -219,6 +230,7 @@ void HttpClient::runWorker() {
             if (w.stopping) break;
         }
         adoptQueued();
+        dropCancelled();
         int running = 0;
         curl_multi_perform(w.multi, &running);
         collectFinished();
@@ -241,6 +253,19 @@ void HttpClient::adoptQueued() {
             continue;
         }
         w.active.emplace(easy, std::move(t));
+    }
+}
+
+void HttpClient::dropCancelled() {
+    HttpWorker& w = *worker_;
+    for (auto it = w.active.begin(); it != w.active.end();) {
+        if (!*it->second->cancelled) {
+            ++it;
+            continue;
+        }
+        curl_multi_remove_handle(w.multi, it->first);
+        deliver(*it->second, HttpResponse{false, 0, {}, {}, "cancelled"});
+        it = w.active.erase(it);
     }
 }
 

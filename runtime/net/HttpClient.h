@@ -44,7 +44,9 @@ class HttpClient {
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    void get(const std::string& url, Callback callback);
+    // Stops a transfer: its callback never runs and it is no longer in flight.
+    using Cancel = std::function<void()>;
+    Cancel get(const std::string& url, Callback callback);
     void postForm(const std::string& url, const Fields& fields, Callback callback);
 
     // application/x-www-form-urlencoded body: name=value pairs, percent-encoded, joined by '&'.
@@ -57,6 +59,7 @@ class HttpClient {
     void runWorker();
     void adoptQueued();
     void collectFinished();
+    void dropCancelled();
 
     Loop& loop_;
     HttpOptions options_;

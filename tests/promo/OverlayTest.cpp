@@ -254,6 +254,11 @@ TEST(Icons, DownloadsAreStaggeredAndBackedOffThenCachedAsPng) {
     EXPECT_EQ(o.w.transport->count("/g0.png"), 2u);
     o.w.tick(1);
     EXPECT_EQ(o.w.transport->count("/g0.png"), 3u);
+    // The superseded downloads were stopped; their answers, should they come, count for nothing.
+    const auto tries = o.w.transport->find("/g0.png");
+    EXPECT_TRUE(o.w.transport->requests[tries[0]].cancelled);
+    EXPECT_TRUE(o.w.transport->requests[tries[1]].cancelled);
+    EXPECT_FALSE(o.w.transport->requests[tries[2]].cancelled);
     o.w.transport->answer(o.w.transport->find("/g0.png")[0], pngOf(4, 4, 0, 255, 0));
     o.w.settle();
     EXPECT_FALSE(OrbiVanta::moreGamesApp->getGameInfo(0)->icon_bmp);

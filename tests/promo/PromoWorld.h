@@ -40,9 +40,14 @@ class FakeTransport : public promo::Transport {
         Fields fields;
         Done done;
         bool answered = false;
+        bool cancelled = false;
     };
     void get(const std::string& url, Kind kind, Done done) override {
         requests.push_back({"GET", url, kind, {}, std::move(done)});
+    }
+    Cancel getCancellable(const std::string& url, Kind kind, Done done) override {
+        get(url, kind, std::move(done));
+        return [this, i = requests.size() - 1] { requests.at(i).cancelled = true; };
     }
     void postForm(const std::string& url, const Fields& fields, Done done) override {
         requests.push_back({"POST", url, Kind::Report, fields, std::move(done)});
@@ -50,7 +55,7 @@ class FakeTransport : public promo::Transport {
     void answer(std::size_t i, const std::string& body, bool ok = true) {
         Request& r = requests.at(i);
         r.answered = true;
-        if (r.done) r.done({ok, ok ? 200 : 500, body, ok ? "" : "HTTP status 500"});
+        if (r.done && !r.cancelled) r.done({ok, ok ? 200 : 500, body, ok ? "" : "HTTP status 500"});
     }
     // Requests whose address contains the text, in order.
     std::vector<std::size_t> find(const std::string& part) const {

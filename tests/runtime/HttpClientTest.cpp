@@ -405,6 +405,28 @@ TEST_F(HttpClientTest, NoCallbackAfterTheClientIsGone) {
     EXPECT_FALSE(called);
 }
 
+// A stopped transfer is out of flight at once, long before its answer would come, and its
+// callback never runs; stopping it again, or after the client is gone, does nothing.
+TEST_F(HttpClientTest, ACancelledTransferEndsAtOnceWithoutItsCallback) {
+    bool called = false;
+    HttpClient::Cancel cancel;
+    {
+        HttpClient client(loop);
+        cancel = client.get(url("/slow"), [&](HttpResponse) { called = true; });
+        std::this_thread::sleep_for(50ms);  // let the request reach the server
+        const auto started = std::chrono::steady_clock::now();
+        cancel();
+        cancel();
+        pumpUntil([&] { return loop.pendingAsync() == 0; });
+        EXPECT_EQ(loop.pendingAsync(), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+        EXPECT_EQ(fetch(client, url("/hello")).body, "hi there") << "the client goes on";
+    }
+    cancel();
+    loop.runPosted();
+    EXPECT_FALSE(called);
+}
+
 TEST_F(HttpClientTest, ManyRequestsInFlightAtOnce) {
     HttpClient client(loop);
     int done = 0;
