@@ -2,7 +2,7 @@
 room reads as itself at a glance: window shape and trim, ceiling, mouldings and built-ins,
 skirting, floor edge and the light that falls in.
 
-Every part is a function of the room spec and a stroke width, returning (defs, body) in room
+Every piece is a function of the room's entry in ROOMS and a stroke width, returning (defs, body) in room
 coordinates (origin at the room's middle, wall above FY); the room views write each part
 cropped to its box (roomviews.py) and the room cards draw them all small (thumbs.py).
 Curtains are drawn for the window box WIN_W x WIN_H, so every window fills that box.
